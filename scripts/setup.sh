@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Pelmora needs to build, run and test; quick when all are present.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config clang-format
+    qt6-base-dev libgl-dev libsqlite3-dev libx11-dev libxi-dev libxtst-dev
+    libgtest-dev libgmock-dev googletest
+    python3 openssl ca-certificates
+    xvfb xauth xdotool dbus dbus-x11 trayer
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi

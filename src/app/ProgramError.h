@@ -1,0 +1,35 @@
+#pragma once
+// The one run-time error type of the program: a number, the component that raised it, and a description.
+
+#include <QString>
+#include <exception>
+
+class ProgramError : public std::exception
+{
+public:
+    ProgramError(qint32 number, QString source, QString description)
+        : mLngNumber(number), mStrSource(std::move(source)), mStrDescription(std::move(description)),
+          mWhat(mStrDescription.toUtf8())
+    {
+    }
+
+    qint32 Number() const { return mLngNumber; }
+    const QString& Source() const { return mStrSource; }
+    const QString& Description() const { return mStrDescription; }
+    const char* what() const noexcept override { return mWhat.constData(); }
+
+private:
+    qint32 mLngNumber;
+    QString mStrSource;
+    QString mStrDescription;
+    QByteArray mWhat;
+};
+
+// Error numbers the program raises itself.
+namespace ErrorNumber {
+constexpr qint32 FileNotFound = 53;
+constexpr qint32 PathFileAccess = 75;
+constexpr qint32 ObjectNotSet = 91;
+constexpr qint32 LibraryNotFound = 48;
+constexpr qint32 EntryPointNotFound = 453;
+} // namespace ErrorNumber

@@ -1,0 +1,16 @@
+#pragma once
+// The numbered German and English message catalogue. CurrentLanguage (globals.h) picks the table: 1 German,
+// 2 English, anything else no language, in which case every lookup yields the caller's default.
+
+#include <QString>
+
+namespace bsLanguage {
+
+constexpr qint32 German = 1;
+constexpr qint32 English = 2;
+
+QString GetText(qint32 id, const QString& defaultText = QString());
+QString GermanText(qint32 id);
+QString EnglishText(qint32 id);
+
+} // namespace bsLanguage

@@ -1,0 +1,22 @@
+#pragma once
+// What every gateway driver offers: the rest of the program never knows which provider is configured.
+
+#include <QString>
+#include <QStringList>
+
+class iSMSGateWay
+{
+public:
+    virtual ~iSMSGateWay() = default;
+
+    // True when the message was accepted for every recipient.
+    virtual bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText,
+                             bool pBolConfirmationWanted) = 0;
+    // True when the message was accepted.
+    virtual bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) = 0;
+    virtual QString Name() const = 0;
+    virtual bool NeedSetup() const = 0;
+    virtual bool GetConfirmationEnabled() const = 0;
+    virtual QString LastMessage() const = 0;
+    virtual QString HomePage() const = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The one 8-bit code page of the program, Windows-1252, for the helper library's strings, the log files, the
+// network and the encoders. A character the code page lacks becomes "?".
+
+#include <QByteArray>
+#include <QString>
+
+namespace codepage {
+
+QByteArray toAnsi(const QString& text);
+QString fromAnsi(const QByteArray& bytes);
+
+} // namespace codepage

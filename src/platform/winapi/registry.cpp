@@ -1,0 +1,1 @@
+#include "platform/winapi/registry.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Stand-in for the Windows registry calls (to be built).

@@ -1,0 +1,16 @@
+#pragma once
+// Every test process runs in a throw-away home: its own registry store (VARNOK_REGISTRY_DIR), config, documents
+// and runtime folders, so no test touches the real user's settings.
+
+#include <QString>
+
+namespace testenv {
+
+// The temporary home of this test process.
+QString homeDir();
+// A fresh, empty registry folder for one test; VARNOK_REGISTRY_DIR points there afterwards.
+QString freshRegistryDir();
+// The build folder holding pelmora, libvarnok.so and libdsmouse.so.
+QString buildDir();
+
+} // namespace testenv
