@@ -26,7 +26,7 @@ InstanceLock::Result InstanceLock::tryAcquire()
         return Result::Acquired;
     }
     if (mFd < 0) {
-        mFd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        mFd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (mFd < 0) {
             return Result::Failed;
         }

@@ -7,16 +7,21 @@
 #include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
 #include "support/TestEnvironment.h"
+#include "ui/frSwitchLanguage.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,4 +195,21 @@ TEST_F(StartupTest, ASecondInstanceIsRecognisedByTheLock)
     ASSERT_EQ(first.tryAcquire(), InstanceLock::Result::Acquired);
     EXPECT_TRUE(bsMain::IsPrevInstance());
     EXPECT_FALSE(InstanceMutex);
+}
+
+TEST_F(StartupTest, WithNoLanguageStoredTheStartAsksForOne)
+{
+    store(QStringLiteral("Language"), QStringLiteral("0"));
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        dialog->opt(bsLanguage::German)->click();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(bsMain::Main(), -1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(CurrentLanguage, bsLanguage::German);
+    EXPECT_EQ(varnok::reg_GetSettingString(MainKey, QStringLiteral("Language"), QString()), QStringLiteral("1"));
 }
