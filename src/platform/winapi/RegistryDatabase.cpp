@@ -83,7 +83,9 @@ public:
     Statement& bindText(std::string_view text)
     {
         if (mResult == SQLITE_OK) {
-            mResult = sqlite3_bind_text64(mStmt, ++mBound, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            // A text, not NULL, for the empty name.
+            mResult = sqlite3_bind_text64(mStmt, ++mBound, text.empty() ? "" : text.data(), text.size(),
+                                          SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         return *this;
     }
