@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,10 +87,6 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-} // namespace
-
-namespace autostart {
-
 std::string entryFile(std::string_view valueName)
 {
     std::string name = cp1252::toUtf8(valueName);
@@ -110,6 +107,10 @@ std::string entryText(std::string_view valueName, std::string_view command)
     }
     return text;
 }
+
+} // namespace
+
+namespace autostart {
 
 int32_t writeEntry(std::string_view valueName, std::string_view command)
 {

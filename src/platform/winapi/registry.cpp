@@ -70,13 +70,13 @@ std::string_view valueName(const char* name)
 class KeyAccess
 {
 public:
-    LONG open(HKEY handle, bool createStore)
+    LONG open(HKEY handle)
     {
         if (handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE) {
             mRoot.hive = handle == HKEY_CURRENT_USER ? Hive::CurrentUser : Hive::LocalMachine;
             mRoot.id = RegistryDatabase::RootKey;
             mKey = &mRoot;
-            return RegistryDatabase::open(mRoot.hive, createStore, mRoot.db);
+            return ERROR_SUCCESS;
         }
         const std::lock_guard lock(handlesMutex);
         if (!openHandles().contains(handle)) {
@@ -84,6 +84,11 @@ public:
         }
         mKey = handle;
         return ERROR_SUCCESS;
+    }
+    // Opens the store of a hive root; an open handle has its own connection already.
+    LONG connect(bool createStore)
+    {
+        return mKey->db ? ERROR_SUCCESS : RegistryDatabase::open(mKey->hive, createStore, mKey->db);
     }
     RegistryKey& operator*() const { return *mKey; }
     RegistryKey* operator->() const { return mKey; }
@@ -101,7 +106,7 @@ LONG openBelow(HKEY parent, const char* subKey, bool create, REGSAM access, HKEY
     }
     *result = nullptr;
     KeyAccess from;
-    if (const LONG opened = from.open(parent, create); opened != ERROR_SUCCESS) {
+    if (const LONG opened = from.open(parent); opened != ERROR_SUCCESS) {
         return opened;
     }
     auto key = std::make_unique<RegistryKey>(RegistryKey{from->hive, nullptr, 0, from->path});
@@ -158,7 +163,10 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key, false); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
+        return opened;
+    }
+    if (const LONG opened = access.connect(false); opened != ERROR_SUCCESS) {
         return opened;
     }
     std::optional<RegistryDatabase::Value> value;
@@ -192,7 +200,10 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* d
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key, true); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
+        return opened;
+    }
+    if (const LONG opened = access.connect(true); opened != ERROR_SUCCESS) {
         return opened;
     }
     const std::string_view valueText = valueName(name);
@@ -212,7 +223,10 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key, false); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
+        return opened;
+    }
+    if (const LONG opened = access.connect(false); opened != ERROR_SUCCESS) {
         return opened;
     }
     RegistryDatabase::KeyId target = 0;
