@@ -7,8 +7,8 @@
 
 namespace autostart {
 
-// Writes the entry $XDG_CONFIG_HOME/autostart/NAME.desktop atomically (temporary file, then rename). Name and command
-// are Windows-1252 bytes; the command is one program path; a "/" in the name becomes "_" in the file name. An empty
+// Writes $XDG_CONFIG_HOME/autostart/NAME.desktop atomically (temporary file, then rename); a "/" in the name
+// becomes "_" in the file name. Name and command are Windows-1252 bytes, the command one program path; an empty
 // command writes the entry with Hidden=true. Returns a Windows error code.
 int32_t writeEntry(std::string_view valueName, std::string_view command);
 
