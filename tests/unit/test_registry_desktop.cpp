@@ -42,6 +42,10 @@ protected:
     void SetUp() override
     {
         testenv::freshRegistryDir();
+        TearDown();
+    }
+    void TearDown() override
+    {
         QDir(configHome() + QStringLiteral("/autostart")).removeRecursively();
         QFile::remove(configHome() + QStringLiteral("/user-dirs.dirs"));
     }
