@@ -142,7 +142,7 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     }
     sqlite3* db = nullptr;
     // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error.
-    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
     if (opened != SQLITE_OK) {
         return database->error(opened);
