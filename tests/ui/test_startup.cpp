@@ -79,7 +79,8 @@ protected:
     {
         QCloseEvent event;
         QSpontaneKeyEvent::setSpontaneous(&event);
-        QApplication::sendEvent(window, &event);
+        // notify, unlike sendEvent, keeps the event marked as coming from the window system.
+        qApp->notify(window, &event);
         EXPECT_EQ(event.isAccepted(), expectClosed);
     }
 
