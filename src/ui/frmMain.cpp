@@ -7,6 +7,7 @@
 #include "app/bsMain.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
+#include "ui/ForegroundWindow.h"
 #include "ui/frSwitchLanguage.h"
 
 #include <QCloseEvent>
@@ -59,6 +60,7 @@ void frmMain::BringToFront()
     show();
     raise();
     activateWindow();
+    ui::SetForegroundWindow(this);
 }
 
 void frmMain::cmdLanguage_Click()
