@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 namespace {
 
@@ -41,8 +42,11 @@ void loadMainWindow()
 {
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    activationServer = std::make_unique<ActivationServer>(AppTitle);
-    QObject::connect(activationServer.get(), &ActivationServer::activationRequested, window, &frmMain::BringToFront);
+    activationServer = std::make_unique<ActivationServer>(AppTitle, [window = QPointer<frmMain>(window)] {
+        if (window) {
+            window->BringToFront();
+        }
+    });
     activationServer->listen();
     bsHelper::IgnoreErrors([window] { window->Init(); });
 }

@@ -11,11 +11,11 @@ const QByteArray Request = QByteArrayLiteral("ACTIVATE\n");
 
 } // namespace
 
-ActivationServer::ActivationServer(const QString& title, QObject* parent)
-    : QObject(parent), mPath(socketPath(title)), mServer(new QLocalServer(this))
+ActivationServer::ActivationServer(const QString& title, std::function<void()> onActivation)
+    : mPath(socketPath(title)), mOnActivation(std::move(onActivation)), mServer(std::make_unique<QLocalServer>())
 {
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(mServer, &QLocalServer::newConnection, this, &ActivationServer::readRequest);
+    QObject::connect(mServer.get(), &QLocalServer::newConnection, mServer.get(), [this] { acceptRequests(); });
 }
 
 ActivationServer::~ActivationServer() = default;
@@ -26,20 +26,20 @@ bool ActivationServer::listen()
     return mServer->listen(mPath);
 }
 
-void ActivationServer::readRequest()
+void ActivationServer::acceptRequests()
 {
     while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const auto answer = [this, socket] {
             if (socket->bytesAvailable() < Request.size()) {
                 return;
             }
             if (socket->read(Request.size()) == Request) {
-                emit activationRequested();
+                mOnActivation();
             }
             socket->disconnectFromServer();
         };
-        connect(socket, &QLocalSocket::readyRead, this, answer);
+        QObject::connect(socket, &QLocalSocket::readyRead, mServer.get(), answer);
         answer();
     }
 }

@@ -3,18 +3,21 @@
 // on a local socket named after its window caption in the user's runtime folder; a second start connects to it
 // and asks it to restore, show, raise and activate its main window.
 
-#include <QObject>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QLocalServer;
 
-class ActivationServer : public QObject
+class ActivationServer
 {
-    Q_OBJECT
-
 public:
-    explicit ActivationServer(const QString& title, QObject* parent = nullptr);
-    ~ActivationServer() override;
+    // onActivation runs on the event loop for every request of a second start.
+    ActivationServer(const QString& title, std::function<void()> onActivation);
+    ~ActivationServer();
+    ActivationServer(const ActivationServer&) = delete;
+    ActivationServer& operator=(const ActivationServer&) = delete;
 
     // Starts listening, replacing a socket file that a crashed process left behind.
     bool listen();
@@ -23,12 +26,10 @@ public:
     static bool requestActivation(const QString& title, int timeoutMs = 500);
     static QString socketPath(const QString& title);
 
-signals:
-    void activationRequested();
-
 private:
-    void readRequest();
+    void acceptRequests();
 
     QString mPath;
-    QLocalServer* mServer;
+    std::function<void()> mOnActivation;
+    std::unique_ptr<QLocalServer> mServer;
 };

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -84,10 +83,11 @@ TEST(ActivationServer, ASecondStartReachesTheFirstInstance)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
 
-    ActivationServer server(title);
+    int requests = 0;
+    ActivationServer server(title, [&requests] { ++requests; });
     ASSERT_TRUE(server.listen());
-    QSignalSpy requests(&server, &ActivationServer::activationRequested);
     EXPECT_TRUE(ActivationServer::requestActivation(title));
-    EXPECT_TRUE(requests.wait(5000));
-    EXPECT_EQ(requests.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
+    EXPECT_TRUE(ActivationServer::requestActivation(title));
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 2; }, 5000));
 }
