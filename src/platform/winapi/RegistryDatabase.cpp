@@ -173,7 +173,7 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
     }
     // Two processes may reach this together: the second finds the schema made inside its own transaction.
     if (hive == Hive::CurrentUser) {
-        if (const int32_t wal = exec("PRAGMA journal_mode = WAL"); wal != ERROR_SUCCESS) {
+        if (const int32_t wal = switchToWal(); wal != ERROR_SUCCESS) {
             return wal;
         }
     }
@@ -194,6 +194,20 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
 bool RegistryDatabase::readOnly() const
 {
     return sqlite3_db_readonly(mDb, "main") == 1;
+}
+
+int32_t RegistryDatabase::switchToWal()
+{
+    // The switch needs the file to itself and SQLite does not wait for it: another process creating the store at
+    // the same moment is waited for here.
+    constexpr int PauseMs = 10;
+    for (int waitedMs = 0;; waitedMs += PauseMs) {
+        const int result = sqlite3_exec(mDb, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if ((result & 0xFF) != SQLITE_BUSY || waitedMs >= BusyTimeoutMs) {
+            return error(result);
+        }
+        ::usleep(PauseMs * 1000);
+    }
 }
 
 int32_t RegistryDatabase::exec(const char* sql)

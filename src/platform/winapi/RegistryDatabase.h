@@ -65,6 +65,7 @@ private:
     class Statement;
     int32_t prepareSchema(Hive hive);
     int32_t exec(const char* sql);
+    int32_t switchToWal();
     int32_t error(int code) const;
     int32_t keyExists(KeyId key);
     // Walks down from a key inside the caller's transaction, inserting the missing keys.
