@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
+
 class clsIPCommunication : public QObject
 {
     Q_OBJECT
@@ -16,10 +19,26 @@ public:
     // End rules: the answer is complete at the first data, at "</html>", or when the Content-Length is met.
     enum ResponseType { FirstData = 0, HtmlClose = 1, ContentLength = 2 };
 
+    // How long each step may take. Tests shorten them; the program keeps the defaults.
+    struct WaitLimits {
+        // From the sent request to the complete answer.
+        std::chrono::milliseconds answer{60000};
+        // To connect (and finish the TLS handshake), and again to hand the request to the connection.
+        std::chrono::milliseconds connection{30000};
+        // Under the first-data rule: silence after the last chunk that ends the answer.
+        std::chrono::milliseconds quietGap{500};
+    };
+    static void setWaitLimits(const WaitLimits& limits);
+    static WaitLimits waitLimits();
+
+    // A longer answer ends the exchange as COMM_NO_ANSWER; gateways answer in a few hundred bytes.
+    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
+
     explicit clsIPCommunication(QObject* parent = nullptr);
     ~clsIPCommunication() override;
 
-    // Remote port for the next Communicate; 80 unless set (443 for TLS, or the port written after the host).
+    // Remote port for the next Communicate; 80 unless set. Without setPort, a ":port" after the server name wins,
+    // else 443 for TLS.
     qint32 Port() const;
     void setPort(qint32 port);
     // Sends over TLS with the peer's certificate verified against the system's trust store.
@@ -33,5 +52,5 @@ public:
 
 private:
     struct Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
