@@ -31,6 +31,8 @@ public:
     void setCountryCode(const QString& value) { mStrCountryCode = value; }
 
 private:
+    void WriteAutostartEntry() const;
+
     QString mStrKey;
     bool mBolGotoSysTray = false;
     qint32 mLngInterface = 0;

@@ -1,0 +1,78 @@
+#include "app/clsSettings.h"
+
+#include "app/LeadingNumber.h"
+#include "app/globals.h"
+#include "app/varnokbinding.h"
+#include "platform/LocaleCountryCode.h"
+#include "platform/ProgramFile.h"
+
+namespace {
+
+const QString RunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+clsSettings::clsSettings()
+    : mStrKey(QStringLiteral("Software\\KORVAL\\Pelmora")),
+      mStrCountryCode(QStringLiteral("00") + QString::number(bsHelper::LocaleCountryCode()))
+{
+    ReadSettings();
+}
+
+void clsSettings::ReadSettings()
+{
+    const auto read = [this](const QString& name, const QString& defaultText) {
+        return varnok::reg_GetSettingString(mStrKey, name, defaultText);
+    };
+    const auto readFlag = [&read](const QString& name) {
+        return bsHelper::LeadingNumber(read(name, QStringLiteral("0"))) != 0;
+    };
+    mBolGotoSysTray = readFlag(QStringLiteral("GotoSystray"));
+    mLngInterface = bsHelper::LeadingInteger(read(QStringLiteral("Interface"), QStringLiteral("0")));
+    mBolAutoStart = readFlag(QStringLiteral("AutoStart"));
+    mBolDoLog = readFlag(QStringLiteral("Log"));
+    mBolDoLogSMS = readFlag(QStringLiteral("LogSMS"));
+    mLngMouseButton = bsHelper::LeadingInteger(read(QStringLiteral("MouseButton"), QStringLiteral("2")));
+    mLngAddKey = bsHelper::LeadingInteger(read(QStringLiteral("AddKey"), QStringLiteral("18")));
+    mStrCountryCode = read(QStringLiteral("CountryCode"), mStrCountryCode);
+    CurrentLanguage = bsHelper::LeadingInteger(read(QStringLiteral("Language"), QStringLiteral("2")));
+    // A code stored with its terminating NUL loses that one character.
+    if (mStrCountryCode.contains(QChar(0))) {
+        mStrCountryCode.chop(1);
+    }
+}
+
+void clsSettings::WriteSettings()
+{
+    const auto write = [this](const QString& name, const QString& text) {
+        varnok::reg_SaveSettingString(mStrKey, name, text);
+    };
+    write(QStringLiteral("AutoStart"), flag(mBolAutoStart));
+    write(QStringLiteral("GotoSystray"), flag(mBolGotoSysTray));
+    write(QStringLiteral("Interface"), QString::number(mLngInterface));
+    write(QStringLiteral("Log"), flag(mBolDoLog));
+    write(QStringLiteral("LogSMS"), flag(mBolDoLogSMS));
+    write(QStringLiteral("MouseButton"), QString::number(mLngMouseButton));
+    write(QStringLiteral("AddKey"), QString::number(mLngAddKey));
+    write(QStringLiteral("CountryCode"), mStrCountryCode);
+    write(QStringLiteral("Language"), QString::number(CurrentLanguage));
+    WriteAutostartEntry();
+}
+
+void clsSettings::WriteAutostartEntry() const
+{
+    // Written on every save, so a moved program file is registered again.
+    if (mBolAutoStart) {
+        varnok::reg_SaveSettingString(RunKey, AppTitle, programfile::path());
+        return;
+    }
+    // Turned off: an existing entry is emptied, never deleted; an absent one stays absent.
+    if (!varnok::reg_GetSettingString(RunKey, AppTitle, QString()).isEmpty()) {
+        varnok::reg_SaveSettingString(RunKey, AppTitle, QString());
+    }
+}

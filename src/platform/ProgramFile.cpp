@@ -1,0 +1,22 @@
+#include "platform/ProgramFile.h"
+
+#include <QFileInfo>
+
+namespace programfile {
+
+QString path()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+QString folder()
+{
+    return QFileInfo(path()).path();
+}
+
+QString baseName()
+{
+    return QFileInfo(path()).completeBaseName();
+}
+
+} // namespace programfile
