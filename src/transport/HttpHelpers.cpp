@@ -1,5 +1,7 @@
 #include "transport/HttpHelpers.h"
 
+#include "app/LeadingNumber.h"
+
 #include <QStringList>
 
 namespace {
@@ -15,20 +17,6 @@ QString upperSamePositions(const QString& text)
         ch = ch.toUpper();
     }
     return upper;
-}
-
-// The leading decimal digits of the text without leading zeros; "0" when there are none.
-QString leadingNumber(const QString& text)
-{
-    qsizetype end = 0;
-    while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128) {
-        ++end;
-    }
-    qsizetype start = 0;
-    while (start < end - 1 && text.at(start) == QLatin1Char('0')) {
-        ++start;
-    }
-    return end == 0 ? QStringLiteral("0") : text.mid(start, end - start);
 }
 
 } // namespace
@@ -83,7 +71,7 @@ void ParseStatusLine(const QString& answer, QString& code, QString& text)
     if (blank >= 0) {
         statusLine = statusLine.mid(blank + 1);
     }
-    code = leadingNumber(statusLine);
+    code = QString::number(LeadingInteger(statusLine));
     text = statusLine;
 }
 

@@ -75,9 +75,8 @@ quint16 portNumber(const QString& digits)
 
 bool isDecimal(const QString& text)
 {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
-        return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-    });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
 }
 
 } // namespace
@@ -210,7 +209,8 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
             return true;
         }
         throw ProgramError(TimedOut, Source,
-                           ended ? QStringLiteral("Connection closed while sending") : QStringLiteral("Send timed out"));
+                           ended ? QStringLiteral("Connection closed while sending")
+                                 : QStringLiteral("Send timed out"));
     } catch (...) {
         recordError(ConnectPlace);
         return false;

@@ -15,12 +15,24 @@ class clsIPCommunication : public QObject
     Q_OBJECT
 
 public:
-    enum Result { COMM_OK = 1, COMM_NO_CONNECTION = 2, COMM_SEND_FAILED = 3, COMM_NO_ANSWER = 4 };
+    enum Result
+    {
+        COMM_OK = 1,
+        COMM_NO_CONNECTION = 2,
+        COMM_SEND_FAILED = 3,
+        COMM_NO_ANSWER = 4
+    };
     // End rules: the answer is complete at the first data, at "</html>", or when the Content-Length is met.
-    enum ResponseType { FirstData = 0, HtmlClose = 1, ContentLength = 2 };
+    enum ResponseType
+    {
+        FirstData = 0,
+        HtmlClose = 1,
+        ContentLength = 2
+    };
 
     // How long each step may take. Tests shorten them; the program keeps the defaults.
-    struct WaitLimits {
+    struct WaitLimits
+    {
         // From the sent request to the complete answer.
         std::chrono::milliseconds answer{60000};
         // To connect (and finish the TLS handshake), and again to hand the request to the connection.
