@@ -30,6 +30,7 @@ const QString ContentLengthHeader = QStringLiteral("Content-Length: ");
 // The numbers the former socket control used for the same failures.
 constexpr qint32 OutOfMemory = 7;
 constexpr qint32 InvalidPropertyValue = 380;
+constexpr qint32 ConnectionReset = 10054;
 constexpr qint32 TimedOut = 10060;
 
 constexpr qint64 ReadChunkBytes = 64 * 1024;
@@ -131,6 +132,9 @@ struct clsIPCommunication::Private
     QString mStrHost;
     quint16 mRemotePort = 0;
 
+    qint64 mLngRequestBytes = 0;
+    qint64 mLngBytesWritten = 0;
+
     QString answer;
     bool mBolAnswerDone = false;
     bool mBolEndAtHtmlClose = false;
@@ -186,6 +190,10 @@ bool clsIPCommunication::Private::ConnectToServer(const QString& server)
         if (!ended) {
             throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
         }
+        // The socket reports a close by the server as no error of its own.
+        if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
+            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
+        }
         return connectionUp();
     } catch (...) {
         recordError(ConnectPlace);
@@ -199,6 +207,8 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
         log(QStringLiteral("Send: ") + message, false);
         trace(true, message);
         const QByteArray bytes = codepage::toAnsi(message);
+        mLngRequestBytes = bytes.size();
+        mLngBytesWritten = 0;
         if (!connectionUp() || socket->write(bytes) != bytes.size()) {
             throw ProgramError(socket->error(), Source, socket->errorString());
         }
@@ -208,9 +218,10 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
         if (requestHandedOver() || !answer.isEmpty()) {
             return true;
         }
-        throw ProgramError(TimedOut, Source,
-                           ended ? QStringLiteral("Connection closed while sending")
-                                 : QStringLiteral("Send timed out"));
+        if (ended) {
+            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed while sending"));
+        }
+        throw ProgramError(TimedOut, Source, QStringLiteral("Send timed out"));
     } catch (...) {
         recordError(ConnectPlace);
         return false;
@@ -263,8 +274,11 @@ void clsIPCommunication::Private::createSocket()
     });
     QObject::connect(socket.get(), &QSslSocket::connected, q, [this] { wake(); });
     QObject::connect(socket.get(), &QSslSocket::encrypted, q, [this] { wake(); });
-    QObject::connect(socket.get(), &QSslSocket::bytesWritten, q, [this] { wake(); });
-    QObject::connect(socket.get(), &QSslSocket::encryptedBytesWritten, q, [this] { wake(); });
+    // Counts the request's bytes as the connection takes them (after encryption, for TLS).
+    QObject::connect(socket.get(), &QSslSocket::bytesWritten, q, [this](qint64 written) {
+        mLngBytesWritten += written;
+        wake();
+    });
 }
 
 // Our own close is no event of the exchange: the signals go first, so nothing is logged or taken in.
@@ -293,7 +307,7 @@ bool clsIPCommunication::Private::connectionUp() const
 
 bool clsIPCommunication::Private::requestHandedOver() const
 {
-    return socket && socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0;
+    return mLngBytesWritten >= mLngRequestBytes;
 }
 
 // Runs a nested event loop until done() holds or the limit passes; the loop sleeps between events.

@@ -46,7 +46,21 @@ FakeServer::FakeServer(QObject* parent) : QTcpServer(parent) {}
 
 bool FakeServer::start()
 {
-    return listen(QHostAddress::LocalHost, 0);
+    if (mBehaviour != Behaviour::Unreachable) {
+        return listen(QHostAddress::LocalHost, 0);
+    }
+    // The system queues one connection that nobody accepts; it drops the attempts after that unanswered.
+    setListenBacklogSize(0);
+    if (!listen(QHostAddress::LocalHost, 0)) {
+        return false;
+    }
+    pauseAccepting();
+    for (bool queued = true; queued;) {
+        auto& filler = mQueueFillers.emplace_back(std::make_unique<QTcpSocket>());
+        filler->connectToHost(QHostAddress::LocalHost, serverPort());
+        queued = filler->waitForConnected(200);
+    }
+    return true;
 }
 
 bool FakeServer::startTls(const QSslCertificate& certificate, const QSslKey& key)

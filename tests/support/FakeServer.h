@@ -17,8 +17,11 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 class QSslSocket;
 
@@ -29,15 +32,17 @@ class FakeServer : public QTcpServer
 public:
     enum class Behaviour
     {
-        Answer,     // reads the request, then serves the answer
-        Silent,     // reads the request and never answers
-        NotReading, // accepts and never reads, so the client's data backs up
-        Endless,    // reads the request, then sends the answer over and over until the client goes
+        Answer,      // reads the request, then serves the answer
+        Silent,      // reads the request and never answers
+        NotReading,  // accepts and never reads, so the client's data backs up
+        Unreachable, // lets its connection queue fill up, so a further connection attempt never completes
+        Endless,     // reads the request, then sends the answer over and over until the client goes
     };
 
     explicit FakeServer(QObject* parent = nullptr);
 
-    // Starts listening; false when that failed. With a certificate every connection speaks TLS.
+    // Starts listening with the behaviour set before; false when that failed. With a certificate every connection
+    // speaks TLS.
     bool start();
     bool startTls(const QSslCertificate& certificate, const QSslKey& key);
     // "127.0.0.1:" and the port: a server name that carries its port.
@@ -79,6 +84,7 @@ private:
     QSslCertificate mCertificate;
     QSslKey mKey;
     QList<QByteArray> mRequests;
+    std::vector<std::unique_ptr<QTcpSocket>> mQueueFillers;
 };
 
 // A throw-away certificate authority and a server certificate for 127.0.0.1 signed by it, made with the openssl

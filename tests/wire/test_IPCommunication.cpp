@@ -219,12 +219,21 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
 {
     setLimits(20s, 300ms, 20s);
-    server.setBehaviour(FakeServer::Behaviour::Silent);
+    FakeServer unreachable;
+    unreachable.setBehaviour(FakeServer::Behaviour::Unreachable);
+    ASSERT_TRUE(unreachable.start());
+    EXPECT_EQ(client.Communicate(unreachable.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+
     // A TLS client at a server that never answers the handshake.
-    client.setTls(true);
-    EXPECT_EQ(communicate(), clsIPCommunication::COMM_NO_CONNECTION);
-    EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 "
-                                                      "Src=clsIPCommunication Desc=Connection timed out\r\n")));
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    clsIPCommunication tls;
+    tls.setTls(true);
+    EXPECT_EQ(tls.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+
+    const QString timedOut = QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 Src=clsIPCommunication "
+                                            "Desc=Connection timed out\r\n");
+    EXPECT_EQ(logs.appLog().count(timedOut), 2);
+    EXPECT_EQ(unreachable.connectionCount(), 0);
 }
 
 TEST_F(IPCommunication, PortComesFromSetPortThenTheServerNameThenTheDefault)
@@ -328,6 +337,14 @@ TEST_F(IPCommunicationTls, TrustedCertificateCarriesTheExchange)
     EXPECT_EQ(exchange.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
     EXPECT_EQ(tlsServer.requests().value(0), codepage::toAnsi(Request));
+
+    // Sent in full over TLS, then no answer: result 4, not a send failure.
+    setLimits(300ms, 20s, 20s);
+    tlsServer.setBehaviour(FakeServer::Behaviour::Silent);
+    clsIPCommunication unanswered;
+    unanswered.setTls(true);
+    EXPECT_EQ(unanswered.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_EQ(tlsServer.requests().value(1), codepage::toAnsi(Request));
 }
 
 TEST_F(IPCommunicationTls, UntrustedCertificateCannotConnect)
