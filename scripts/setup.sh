@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest
     python3 openssl ca-certificates locales
     xvfb xauth xdotool dbus dbus-x11 trayer
+    desktop-file-utils libglib2.0-bin
 )
 
 missing=()

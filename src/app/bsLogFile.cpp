@@ -20,9 +20,20 @@ bool logSwitchOn()
     return Settings && Settings->DoLog();
 }
 
+QDateTime localTime()
+{
+    return QDateTime::currentDateTime();
+}
+
+bsLogFile::Clock& currentClock()
+{
+    static bsLogFile::Clock clock = localTime;
+    return clock;
+}
+
 QString timeStamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    return currentClock()().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 [[noreturn]] void raiseFileError(const QFile& file)
@@ -123,6 +134,13 @@ void WriteSmsLog(const QString& target, const QString& text, bool success, const
         entry.prepend(QStringLiteral("Time\tTarget\tSMS\tSuccess\tServer-Message") + CrLf);
     }
     writeAll(file, codepage::toAnsi(entry));
+}
+
+Clock SetClock(Clock clock)
+{
+    Clock previous = currentClock();
+    currentClock() = clock ? std::move(clock) : Clock(localTime);
+    return previous;
 }
 
 } // namespace bsLogFile

@@ -4,24 +4,38 @@
 
 #include <QString>
 
+#include <memory>
+
+class QTimer;
+
 class InstanceLock
 {
 public:
+    enum class Result
+    {
+        Acquired,
+        HeldByOther,
+        Failed
+    };
+
     explicit InstanceLock(const QString& name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this process now holds the lock; false when another process holds it.
-    bool tryAcquire();
-    // Waits until the lock is free and takes it (used after a restart, while the old process ends).
-    bool acquire(int timeoutMs);
+    // Takes the lock if it is free; Failed when the lock file cannot be opened.
+    Result tryAcquire();
+    // Takes the lock now or, while another process holds it, as soon as that process lets it go. Used after a
+    // restart, while the old process ends; the retries run on the event loop, so nothing blocks.
+    void acquireWhenFree(int retryMs = 100);
     bool isHeld() const { return mHeld; }
 
+    // $XDG_RUNTIME_DIR/<name>.lock, else the temp folder with the user id in the name.
     static QString lockFilePath(const QString& name);
 
 private:
     QString mPath;
     int mFd = -1;
     bool mHeld = false;
+    std::unique_ptr<QTimer> mRetry;
 };

@@ -1,21 +1,129 @@
+#include "platform/winapi/registry.h"
 #include "varnok/varnok.h"
 
-VARNOK_EXPORT BSTR reg_GetSettingString(BSTR*, BSTR*, BSTR* defaultText)
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// One string argument passed by reference. A null address stands for an empty variable of the library's own.
+class Argument
 {
-    return SysAllocStringByteLen(*defaultText, SysStringByteLen(*defaultText));
+public:
+    explicit Argument(BSTR* variable) : mVariable(variable != nullptr ? variable : &mOwn) {}
+    ~Argument() { SysFreeString(mOwn); }
+    Argument(const Argument&) = delete;
+    Argument& operator=(const Argument&) = delete;
+
+    // The handle given to the registry as a C string: it ends at the first NUL, a null handle is the empty name.
+    const char* cString() const { return *mVariable; }
+    std::string bytes() const
+    {
+        return std::string(*mVariable == nullptr ? "" : *mVariable, SysStringByteLen(*mVariable));
+    }
+
+    // Stores a new string in the caller's variable and frees the old one; without memory the old one stays.
+    void replace(std::string_view bytes)
+    {
+        const BSTR fresh = SysAllocStringByteLen(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (fresh != nullptr) {
+            SysFreeString(*mVariable);
+            *mVariable = fresh;
+        }
+    }
+    // "*" names the key's unnamed value: the caller's variable becomes two NUL bytes, the empty name.
+    void replaceUnnamedValueName()
+    {
+        if (bytes() == "*") {
+            replace(std::string_view("\0\0", 2));
+        }
+    }
+
+private:
+    BSTR mOwn = nullptr;
+    BSTR* mVariable;
+};
+
+// The stored REG_SZ text less its last byte (the terminating NUL of a well-formed value), or nothing.
+std::optional<std::string> readText(HKEY key, const Argument& name)
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name.cString(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ) {
+        return std::nullopt;
+    }
+    std::string buffer(size, ' ');
+    if (RegQueryValueExA(key, name.cString(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ) {
+        return std::nullopt;
+    }
+    buffer.resize(size == 0 ? 0 : size - 1);
+    return buffer;
 }
 
-VARNOK_EXPORT int32_t reg_SaveSettingString(BSTR*, BSTR*, BSTR*)
+// The key path of the Simple functions; empty parts are kept as they fall.
+std::string simpleKeyPath(const Argument& app, const Argument& section)
 {
-    return 1;
+    return "Software\\VB and VBA Program Settings\\" + app.bytes() + "\\" + section.bytes();
 }
 
-VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR*, BSTR*, BSTR*, BSTR* defaultText)
+BSTR getSetting(const char* keyPath, BSTR* name, BSTR* defaultText)
 {
-    return SysAllocStringByteLen(*defaultText, SysStringByteLen(*defaultText));
+    Argument valueName(name);
+    const Argument fallback(defaultText);
+    std::string result = fallback.bytes();
+    HKEY handle = nullptr;
+    // Opening never creates the key.
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, &handle) == ERROR_SUCCESS) {
+        valueName.replaceUnnamedValueName();
+        if (std::optional<std::string> stored = readText(handle, valueName)) {
+            result = std::move(*stored);
+        }
+        RegCloseKey(handle);
+    }
+    return SysAllocStringByteLen(result.data(), static_cast<uint32_t>(result.size()));
 }
 
-VARNOK_EXPORT int32_t reg_SaveSettingSimple(BSTR*, BSTR*, BSTR*, BSTR*)
+int32_t saveSetting(const char* keyPath, BSTR* name, BSTR* text)
 {
-    return 1;
+    Argument valueName(name);
+    Argument data(text);
+    HKEY handle = nullptr;
+    // A key that cannot be created or opened is a failed write too.
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &handle, nullptr) != ERROR_SUCCESS) {
+        return 1;
+    }
+    valueName.replaceUnnamedValueName();
+    const std::string stored = data.bytes() + '\0';
+    data.replace(stored);
+    const LONG written =
+        RegSetValueExA(handle, valueName.cString(), 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.data()),
+                       static_cast<DWORD>(stored.size()));
+    RegCloseKey(handle);
+    return written == ERROR_SUCCESS ? 0 : 1;
+}
+
+} // namespace
+
+VARNOK_EXPORT BSTR reg_GetSettingString(BSTR* key, BSTR* name, BSTR* defaultText)
+{
+    return getSetting(Argument(key).cString(), name, defaultText);
+}
+
+VARNOK_EXPORT int32_t reg_SaveSettingString(BSTR* key, BSTR* name, BSTR* text)
+{
+    return saveSetting(Argument(key).cString(), name, text);
+}
+
+VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* defaultText)
+{
+    return getSetting(simpleKeyPath(Argument(app), Argument(section)).c_str(), name, defaultText);
+}
+
+VARNOK_EXPORT int32_t reg_SaveSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* text)
+{
+    return saveSetting(simpleKeyPath(Argument(app), Argument(section)).c_str(), name, text);
 }

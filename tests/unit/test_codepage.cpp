@@ -4,7 +4,8 @@
 
 TEST(Codepage, MapsWindows1252BytesBothWays)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         QByteArray bytes;
     };

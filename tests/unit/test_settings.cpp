@@ -43,15 +43,20 @@ protected:
 
 TEST(LeadingNumber, ReadsTheLeadingNumberOfAText)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         double number;
         qint32 integer;
     };
     const Case cases[] = {
-        {"", 0, 0},          {"abc", 0, 0},       {"7", 7, 7},         {"  42abc", 42, 42}, {"-1", -1, -1},
-        {"2.5", 2.5, 2},     {"3.5", 3.5, 4},     {"0.4", 0.4, 0},     {"1e2x", 100, 100},  {"1e", 1, 1},
-        {".5", 0.5, 0},      {"-", 0, 0},         {"0049", 49, 49},    {"99999999999", 99999999999.0, 0},
+        {"", 0, 0},         {"abc", 0, 0},
+        {"7", 7, 7},        {"  42abc", 42, 42},
+        {"-1", -1, -1},     {"2.5", 2.5, 2},
+        {"3.5", 3.5, 4},    {"0.4", 0.4, 0},
+        {"1e2x", 100, 100}, {"1e", 1, 1},
+        {".5", 0.5, 0},     {"-", 0, 0},
+        {"0049", 49, 49},   {"99999999999", 99999999999.0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(bsHelper::LeadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
@@ -80,15 +85,16 @@ TEST_F(SettingsTest, FirstStartReadsTheDefaultsAndWritesNothing)
 
 TEST_F(SettingsTest, StoredTextsReadByTheirLeadingNumber)
 {
-    struct Case {
+    struct Case
+    {
         const char* gotoSystray;
         bool expectedFlag;
         const char* interfaceNumber;
         qint32 expectedInterface;
     };
     const Case cases[] = {
-        {"2", true, "7", 7}, {"-1", true, "99", 99}, {"", false, "abc", 0}, {"abc", false, "-1", -1},
-        {"0", false, "12.5", 12},
+        {"2", true, "7", 7},      {"-1", true, "99", 99},   {"", false, "abc", 0},
+        {"abc", false, "-1", -1}, {"0", false, "12.5", 12},
     };
     for (const Case& c : cases) {
         varnok::reg_SaveSettingString(MainKey, QStringLiteral("GotoSystray"), QString::fromLatin1(c.gotoSystray));
@@ -121,8 +127,8 @@ TEST_F(SettingsTest, WriteSettingsStoresEveryValueAndLeavesTheObjectUnchanged)
 
     EXPECT_EQ(settings.CountryCode(), QStringLiteral("0043"));
     const std::pair<const char*, const char*> expected[] = {
-        {"AutoStart", "0"}, {"GotoSystray", "1"}, {"Interface", "13"},  {"Log", "1"},       {"LogSMS", "1"},
-        {"MouseButton", "4"}, {"AddKey", "17"}, {"CountryCode", "0043"}, {"Language", "1"},
+        {"AutoStart", "0"},   {"GotoSystray", "1"}, {"Interface", "13"},     {"Log", "1"},      {"LogSMS", "1"},
+        {"MouseButton", "4"}, {"AddKey", "17"},     {"CountryCode", "0043"}, {"Language", "1"},
     };
     for (const auto& [name, text] : expected) {
         // The library stores each text with its terminating NUL and reads it back without.
@@ -169,9 +175,9 @@ TEST(LocaleCountryCode, ReadsTheTelephonePrefixOfTheUsersLocale)
         GTEST_SKIP() << "no locale definitions installed";
     }
     for (const char* name : {"de_DE", "en_US"}) {
-        const int exitCode = QProcess::execute(
-            QStringLiteral("localedef"), {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"),
-                                          QStringLiteral("UTF-8"), locales.filePath(QString::fromLatin1(name))});
+        const int exitCode = QProcess::execute(QStringLiteral("localedef"),
+                                               {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"),
+                                                QStringLiteral("UTF-8"), locales.filePath(QString::fromLatin1(name))});
         ASSERT_LE(exitCode, 1) << "localedef " << name;
     }
     const QByteArray savedPath = qgetenv("LOCPATH");

@@ -21,3 +21,4 @@ constexpr int32_t ERROR_BADKEY = 1010;
 constexpr int32_t ERROR_CANTOPEN = 1011;
 constexpr int32_t ERROR_CANTREAD = 1012;
 constexpr int32_t ERROR_CANTWRITE = 1013;
+constexpr int32_t ERROR_KEY_DELETED = 1018;

@@ -1,0 +1,129 @@
+#include "app/StartupHelpers.h"
+
+#include "app/ProgramError.h"
+#include "app/bsLanguage.h"
+#include "app/bsLogFile.h"
+#include "app/globals.h"
+#include "platform/ProgramFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace {
+
+bool startDetached(const bsHelper::RestartCommand& command)
+{
+    return QProcess::startDetached(command.program, command.arguments);
+}
+
+bsHelper::ProcessStarter& currentStarter()
+{
+    static bsHelper::ProcessStarter starter = startDetached;
+    return starter;
+}
+
+QStringList currentArguments()
+{
+    return QCoreApplication::arguments().mid(1);
+}
+
+} // namespace
+
+namespace bsHelper {
+
+QString RestartCommand::commandLine() const
+{
+    return program + QLatin1Char(' ') + argumentText;
+}
+
+bool HasRestartSwitch(const QStringList& arguments)
+{
+    return arguments.join(QLatin1Char(' ')).toUpper().contains(RestartSwitch);
+}
+
+RestartCommand MakeRestartCommand(const QString& folder, const QString& baseName, const QStringList& arguments)
+{
+    RestartCommand command{AddBackslash(folder) + baseName, arguments, arguments.join(QLatin1Char(' '))};
+    if (!HasRestartSwitch(arguments)) {
+        // Trailing blanks go, then one blank and the switch: with no arguments two blanks stand before it.
+        while (command.argumentText.endsWith(QLatin1Char(' '))) {
+            command.argumentText.chop(1);
+        }
+        command.argumentText += QLatin1Char(' ') + RestartSwitch;
+        command.arguments.append(RestartSwitch);
+    }
+    return command;
+}
+
+void Restart()
+{
+    try {
+        if (InDevEnvironment()) {
+            return;
+        }
+        const RestartCommand command =
+            MakeRestartCommand(programfile::folder(), programfile::baseName(), currentArguments());
+        if (!currentStarter()(command)) {
+            throw ProgramError(ErrorNumber::FileNotFound, QStringLiteral("bsHelper"),
+                               QStringLiteral("File not found: ") + command.program);
+        }
+    } catch (...) {
+        try {
+            bsLogFile::LogError(QStringLiteral("bsHelper:Restart"), false);
+        } catch (...) {
+            // The error line itself could not be written: nothing more to do.
+        }
+    }
+}
+
+ProcessStarter SetProcessStarter(ProcessStarter starter)
+{
+    ProcessStarter previous = currentStarter();
+    currentStarter() = starter ? std::move(starter) : ProcessStarter(startDetached);
+    return previous;
+}
+
+QString AddBackslash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool FolderExists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool InDevEnvironment()
+{
+    return IsDevEnvironmentPath(programfile::path());
+}
+
+bool IsDevEnvironmentPath(const QString& programPath)
+{
+    return programPath.toUpper().contains(QStringLiteral("/VB"));
+}
+
+bool OtherProcessOfProgramRuns()
+{
+    const QString program = programfile::path();
+    const QString self = QString::number(::getpid());
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(processes.begin(), processes.end(), [&](const QString& process) {
+        return process != self &&
+               QFileInfo(QStringLiteral("/proc/") + process + QStringLiteral("/exe")).symLinkTarget() == program;
+    });
+}
+
+QString HelpFilePath()
+{
+    const QString german = CurrentLanguage == bsLanguage::German ? QStringLiteral("De") : QString();
+    return AddBackslash(programfile::folder()) + programfile::baseName() + german + QStringLiteral(".CHM");
+}
+
+} // namespace bsHelper

@@ -1,0 +1,51 @@
+#pragma once
+// The start-up helpers: the restart switch, the restart itself, paths and the development-environment test.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace bsHelper {
+
+// The switch that a restarted process carries; recognised anywhere in the arguments in any letter case.
+inline const QString RestartSwitch = QStringLiteral("/RESTART");
+
+// The new process that Restart starts. The command line is the program (folder and base name), a blank and the
+// argument text; the process receives this program's own arguments as they came, plus the switch as one more
+// argument, so an argument holding blanks is never split.
+struct RestartCommand
+{
+    QString program;
+    QStringList arguments;
+    QString argumentText;
+
+    QString commandLine() const;
+};
+
+using ProcessStarter = std::function<bool(const RestartCommand& command)>;
+
+// True when the arguments, joined by blanks and upper-cased, contain "/RESTART".
+bool HasRestartSwitch(const QStringList& arguments);
+// The command that restarts the program in folder with the given arguments: "/RESTART" is added when absent.
+RestartCommand MakeRestartCommand(const QString& folder, const QString& baseName, const QStringList& arguments);
+// Starts a new process of the program with "/RESTART" (nothing in the development environment); a failure goes
+// to the application log with the place "bsHelper:Restart".
+void Restart();
+// Replaces the function that starts the new process (tests capture the command); an empty one restores
+// QProcess::startDetached. Returns the previous one.
+ProcessStarter SetProcessStarter(ProcessStarter starter);
+
+// The path with the folder separator appended unless it already ends in one.
+QString AddBackslash(const QString& path);
+bool FolderExists(const QString& path);
+// True when the program runs from a folder whose path holds "/VB" in any letter case.
+bool InDevEnvironment();
+bool IsDevEnvironmentPath(const QString& programPath);
+// True when another process runs the same program file as this one.
+bool OtherProcessOfProgramRuns();
+
+// The help file of the current language next to the program: base name, "De" for German, ".CHM".
+QString HelpFilePath();
+
+} // namespace bsHelper

@@ -1,0 +1,60 @@
+#include "platform/InstanceLock.h"
+
+#include "platform/RuntimeFile.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+InstanceLock::InstanceLock(const QString& name) : mPath(lockFilePath(name)) {}
+
+InstanceLock::~InstanceLock()
+{
+    // Closing the descriptor frees the lock; the file stays, so no other process can lock a replaced one.
+    if (mFd >= 0) {
+        ::close(mFd);
+    }
+}
+
+InstanceLock::Result InstanceLock::tryAcquire()
+{
+    if (mHeld) {
+        return Result::Acquired;
+    }
+    if (mFd < 0) {
+        mFd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (mFd < 0) {
+            return Result::Failed;
+        }
+    }
+    if (::flock(mFd, LOCK_EX | LOCK_NB) == 0) {
+        mHeld = true;
+        return Result::Acquired;
+    }
+    return errno == EWOULDBLOCK ? Result::HeldByOther : Result::Failed;
+}
+
+void InstanceLock::acquireWhenFree(int retryMs)
+{
+    if (tryAcquire() != Result::HeldByOther) {
+        return;
+    }
+    mRetry = std::make_unique<QTimer>();
+    mRetry->setInterval(retryMs);
+    QObject::connect(mRetry.get(), &QTimer::timeout, [this] {
+        // A lock file that cannot be opened stays so; the program then runs without the lock.
+        if (tryAcquire() != Result::HeldByOther) {
+            mRetry->stop();
+        }
+    });
+    mRetry->start();
+}
+
+QString InstanceLock::lockFilePath(const QString& name)
+{
+    return runtimefile::path(name, QStringLiteral(".lock"));
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The user's documents folder the XDG way, standing in for the "Personal" shell folder.
+
+#include <string>
+
+namespace xdg {
+
+// XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs with $HOME expanded, else $HOME/Documents (UTF-8).
+std::string documentsDir();
+
+} // namespace xdg

@@ -1,0 +1,348 @@
+#include "platform/winapi/RegistryDatabase.h"
+
+#include "platform/winapi/XdgFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Long enough for another process's write to finish, short enough that a stuck store does not hang the caller.
+constexpr int BusyTimeoutMs = 10000;
+constexpr int SchemaVersion = 1;
+
+// The user's hive starts with the shell-folder key, as on Windows, so its "Personal" value can be read at once.
+const std::vector<std::string> ShellFoldersKey = {"Software",       "Microsoft", "Windows",
+                                                  "CurrentVersion", "Explorer",  "Shell Folders"};
+
+const char* const Schema = R"(
+CREATE TABLE registry_keys (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER NOT NULL,
+    name TEXT NOT NULL COLLATE NOCASE,
+    UNIQUE (parent, name));
+CREATE TABLE registry_values (
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL COLLATE NOCASE,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (key, name));
+INSERT INTO registry_keys (id, parent, name) VALUES (1, 0, '');
+PRAGMA user_version = 1;
+)";
+
+std::string hiveFolder(Hive hive)
+{
+    if (const char* moved = std::getenv("VARNOK_REGISTRY_DIR"); moved != nullptr && moved[0] != '\0') {
+        return moved;
+    }
+    return hive == Hive::CurrentUser ? xdg::configHome() + "/varnok" : std::string("/var/lib/varnok");
+}
+
+int32_t fromErrno(int code)
+{
+    return code == EACCES || code == EPERM || code == EROFS ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
+}
+
+// Makes the folder and an empty store file with the hive's modes; an existing file is left as it is.
+int32_t createStoreFile(Hive hive, const std::string& file)
+{
+    const bool user = hive == Hive::CurrentUser;
+    if (!xdg::makeFolders(file.substr(0, file.rfind('/')), user ? 0700 : 0755)) {
+        return fromErrno(errno);
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, user ? 0600 : 0644);
+    if (fd < 0) {
+        return errno == EEXIST ? ERROR_SUCCESS : fromErrno(errno);
+    }
+    ::close(fd);
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+class RegistryDatabase::Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql) { mResult = sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr); }
+    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int64_t value)
+    {
+        if (mResult == SQLITE_OK) {
+            mResult = sqlite3_bind_int64(mStmt, ++mBound, value);
+        }
+        return *this;
+    }
+    Statement& bindText(std::string_view text)
+    {
+        if (mResult == SQLITE_OK) {
+            // A text, not NULL, for the empty name.
+            mResult = sqlite3_bind_text64(mStmt, ++mBound, text.empty() ? "" : text.data(), text.size(),
+                                          SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        return *this;
+    }
+    Statement& bindBlob(std::string_view data)
+    {
+        if (mResult == SQLITE_OK) {
+            // A zero-length blob, not NULL, for empty data.
+            mResult =
+                sqlite3_bind_blob64(mStmt, ++mBound, data.empty() ? "" : data.data(), data.size(), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step()
+    {
+        if (mResult != SQLITE_OK && mResult != SQLITE_ROW) {
+            return mResult;
+        }
+        mResult = sqlite3_step(mStmt);
+        return mResult;
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(mStmt, column); }
+    std::string blob(int column) const
+    {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(mStmt, column));
+        return data == nullptr ? std::string() : std::string(data, sqlite3_column_bytes(mStmt, column));
+    }
+
+private:
+    sqlite3_stmt* mStmt = nullptr;
+    int mResult = SQLITE_OK;
+    int mBound = 0;
+};
+
+RegistryDatabase::~RegistryDatabase()
+{
+    sqlite3_close_v2(mDb);
+}
+
+std::string RegistryDatabase::storeFile(Hive hive)
+{
+    return hiveFolder(hive) + (hive == Hive::CurrentUser ? "/HKEY_CURRENT_USER.sqlite" : "/HKEY_LOCAL_MACHINE.sqlite");
+}
+
+int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result)
+{
+    const std::string file = storeFile(hive);
+    if (createStore || hive == Hive::CurrentUser) {
+        if (const int32_t created = createStoreFile(hive, file); created != ERROR_SUCCESS) {
+            return created;
+        }
+    } else if (::access(file.c_str(), F_OK) != 0) {
+        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : fromErrno(errno);
+    }
+    sqlite3* db = nullptr;
+    // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error.
+    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
+    if (opened != SQLITE_OK) {
+        return database->error(opened);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if (const int32_t prepared = database->prepareSchema(hive); prepared != ERROR_SUCCESS) {
+        return prepared;
+    }
+    result = std::move(database);
+    return ERROR_SUCCESS;
+}
+
+int32_t RegistryDatabase::prepareSchema(Hive hive)
+{
+    const auto version = [this](int64_t& value) {
+        Statement query(mDb, "PRAGMA user_version");
+        const int stepped = query.step();
+        value = stepped == SQLITE_ROW ? query.integer(0) : 0;
+        return stepped == SQLITE_ROW ? ERROR_SUCCESS : error(stepped);
+    };
+    int64_t current = 0;
+    if (const int32_t read = version(current); read != ERROR_SUCCESS || current == SchemaVersion) {
+        return read;
+    }
+    if (current > SchemaVersion) {
+        return ERROR_BADDB;
+    }
+    // Two processes may reach this together: the second finds the schema made inside its own transaction.
+    if (hive == Hive::CurrentUser) {
+        if (const int32_t wal = exec("PRAGMA journal_mode = WAL"); wal != ERROR_SUCCESS) {
+            return wal;
+        }
+    }
+    return write([&] {
+        int64_t again = 0;
+        if (const int32_t read = version(again); read != ERROR_SUCCESS || again == SchemaVersion) {
+            return read;
+        }
+        if (const int32_t made = exec(Schema); made != ERROR_SUCCESS || hive != Hive::CurrentUser) {
+            return made;
+        }
+        KeyId shellFolders = 0;
+        bool created = false;
+        return walkOrCreate(RootKey, ShellFoldersKey, shellFolders, created);
+    });
+}
+
+bool RegistryDatabase::readOnly() const
+{
+    return sqlite3_db_readonly(mDb, "main") == 1;
+}
+
+int32_t RegistryDatabase::exec(const char* sql)
+{
+    const int result = sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr);
+    return result == SQLITE_OK ? ERROR_SUCCESS : error(result);
+}
+
+int32_t RegistryDatabase::error(int code) const
+{
+    switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return ERROR_SUCCESS;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_CANTOPEN:
+        return fromErrno(sqlite3_system_errno(mDb));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return ERROR_BADDB;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+        return ERROR_CANTWRITE;
+    }
+}
+
+int32_t RegistryDatabase::keyExists(KeyId key)
+{
+    Statement query(mDb, "SELECT 1 FROM registry_keys WHERE id = ?");
+    const int stepped = query.bind(key).step();
+    return stepped == SQLITE_ROW ? ERROR_SUCCESS : stepped == SQLITE_DONE ? ERROR_KEY_DELETED : error(stepped);
+}
+
+int32_t RegistryDatabase::findChild(KeyId parent, const std::string& name, std::optional<KeyId>& result)
+{
+    Statement query(mDb, "SELECT id FROM registry_keys WHERE parent = ? AND name = ?");
+    const int stepped = query.bind(parent).bindText(name).step();
+    result = stepped == SQLITE_ROW ? std::optional<KeyId>(query.integer(0)) : std::nullopt;
+    return error(stepped);
+}
+
+int32_t RegistryDatabase::findKey(KeyId from, const std::vector<std::string>& names, KeyId& result)
+{
+    if (const int32_t exists = keyExists(from); exists != ERROR_SUCCESS) {
+        return exists;
+    }
+    KeyId current = from;
+    for (const std::string& name : names) {
+        std::optional<KeyId> child;
+        if (const int32_t found = findChild(current, name, child); found != ERROR_SUCCESS) {
+            return found;
+        }
+        if (!child) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        current = *child;
+    }
+    result = current;
+    return ERROR_SUCCESS;
+}
+
+int32_t RegistryDatabase::createKey(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created)
+{
+    created = false;
+    return write([&] {
+        const int32_t exists = keyExists(from);
+        return exists != ERROR_SUCCESS ? exists : walkOrCreate(from, names, result, created);
+    });
+}
+
+int32_t RegistryDatabase::walkOrCreate(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created)
+{
+    KeyId current = from;
+    for (const std::string& name : names) {
+        std::optional<KeyId> child;
+        if (const int32_t found = findChild(current, name, child); found != ERROR_SUCCESS) {
+            return found;
+        }
+        if (child) {
+            current = *child;
+            continue;
+        }
+        Statement insert(mDb, "INSERT INTO registry_keys (parent, name) VALUES (?, ?)");
+        if (const int stepped = insert.bind(current).bindText(name).step(); stepped != SQLITE_DONE) {
+            return error(stepped);
+        }
+        current = sqlite3_last_insert_rowid(mDb);
+        created = true;
+    }
+    result = current;
+    return ERROR_SUCCESS;
+}
+
+int32_t RegistryDatabase::deleteKey(KeyId key)
+{
+    if (key == RootKey) {
+        return ERROR_ACCESS_DENIED;
+    }
+    return write([&] {
+        if (const int32_t exists = keyExists(key); exists != ERROR_SUCCESS) {
+            return exists == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : exists;
+        }
+        Statement children(mDb, "SELECT 1 FROM registry_keys WHERE parent = ? LIMIT 1");
+        if (const int stepped = children.bind(key).step(); stepped != SQLITE_DONE) {
+            return stepped == SQLITE_ROW ? ERROR_ACCESS_DENIED : error(stepped);
+        }
+        for (const char* sql :
+             {"DELETE FROM registry_values WHERE key = ?", "DELETE FROM registry_keys WHERE id = ?"}) {
+            Statement remove(mDb, sql);
+            if (const int stepped = remove.bind(key).step(); stepped != SQLITE_DONE) {
+                return error(stepped);
+            }
+        }
+        return int32_t{ERROR_SUCCESS};
+    });
+}
+
+int32_t RegistryDatabase::readValue(KeyId key, std::string_view name, std::optional<Value>& result)
+{
+    // One read transaction, so a key deleted meanwhile is noticed rather than read as an empty key.
+    if (const int32_t begun = exec("BEGIN"); begun != ERROR_SUCCESS) {
+        return begun;
+    }
+    int32_t outcome = keyExists(key);
+    if (outcome == ERROR_SUCCESS) {
+        Statement query(mDb, "SELECT type, data FROM registry_values WHERE key = ? AND name = ?");
+        const int stepped = query.bind(key).bindText(name).step();
+        result = stepped == SQLITE_ROW
+                     ? std::optional<Value>(Value{static_cast<uint32_t>(query.integer(0)), query.blob(1)})
+                     : std::nullopt;
+        outcome = error(stepped);
+    }
+    exec("COMMIT");
+    return outcome;
+}
+
+int32_t RegistryDatabase::storeValue(KeyId key, std::string_view name, const Value& value)
+{
+    if (const int32_t exists = keyExists(key); exists != ERROR_SUCCESS) {
+        return exists;
+    }
+    // An existing value keeps the spelling of its name.
+    Statement upsert(mDb, "INSERT INTO registry_values (key, name, type, data) VALUES (?, ?, ?, ?) "
+                          "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+    return error(upsert.bind(key).bindText(name).bind(value.type).bindBlob(value.data).step());
+}

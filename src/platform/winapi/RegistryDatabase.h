@@ -1,0 +1,93 @@
+#pragma once
+// One hive of the registry store: a SQLite database of keys (a tree of names under the root key) and values
+// (name, type, bytes). Every failure is a Windows error code; the store file is never replaced or truncated.
+
+#include "platform/winapi/winerror.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+enum class Hive
+{
+    CurrentUser,
+    LocalMachine
+};
+
+class RegistryDatabase
+{
+public:
+    using KeyId = int64_t;
+    static constexpr KeyId RootKey = 1;
+
+    struct Value
+    {
+        uint32_t type = 0;
+        std::string data;
+    };
+
+    ~RegistryDatabase();
+    RegistryDatabase(const RegistryDatabase&) = delete;
+    RegistryDatabase& operator=(const RegistryDatabase&) = delete;
+
+    // Opens the hive's store. With createStore a missing folder and file are made; the user's hive is always
+    // made, since its root key exists from the first call on.
+    static int32_t open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result);
+    // The store file of a hive, after VARNOK_REGISTRY_DIR.
+    static std::string storeFile(Hive hive);
+
+    bool readOnly() const;
+
+    // Walks the names down from a key; ERROR_FILE_NOT_FOUND when one is missing.
+    int32_t findKey(KeyId from, const std::vector<std::string>& names, KeyId& result);
+    // Walks down from a key, creating the missing keys in one transaction.
+    int32_t createKey(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created);
+    // Deletes a key that has no subkeys, with its values.
+    int32_t deleteKey(KeyId key);
+    int32_t readValue(KeyId key, std::string_view name, std::optional<Value>& result);
+    // Stores a value; beforeCommit runs inside the transaction and a nonzero result undoes the write.
+    template <typename Step> int32_t writeValue(KeyId key, std::string_view name, const Value& value, Step beforeCommit)
+    {
+        return write([&] {
+            const int32_t stored = storeValue(key, name, value);
+            return stored != ERROR_SUCCESS ? stored : beforeCommit();
+        });
+    }
+
+private:
+    explicit RegistryDatabase(sqlite3* db) : mDb(db) {}
+
+    class Statement;
+    int32_t prepareSchema(Hive hive);
+    int32_t exec(const char* sql);
+    int32_t error(int code) const;
+    int32_t keyExists(KeyId key);
+    // Walks down from a key inside the caller's transaction, inserting the missing keys.
+    int32_t walkOrCreate(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created);
+    int32_t findChild(KeyId parent, const std::string& name, std::optional<KeyId>& result);
+    int32_t storeValue(KeyId key, std::string_view name, const Value& value);
+    // Runs the steps inside one write transaction, committing only when they succeed.
+    template <typename Steps> int32_t write(Steps steps)
+    {
+        if (const int32_t begun = exec("BEGIN IMMEDIATE"); begun != ERROR_SUCCESS) {
+            return begun;
+        }
+        const int32_t result = steps();
+        if (result != ERROR_SUCCESS) {
+            exec("ROLLBACK");
+            return result;
+        }
+        const int32_t committed = exec("COMMIT");
+        if (committed != ERROR_SUCCESS) {
+            exec("ROLLBACK");
+        }
+        return committed;
+    }
+
+    sqlite3* mDb;
+};

@@ -1,0 +1,45 @@
+#include "ui/QtMessageBoxes.h"
+
+#include "app/MessageBox.h"
+#include "app/globals.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toQtIcon(bsHelper::BoxIcon icon)
+{
+    switch (icon) {
+    case bsHelper::BoxIcon::Error:
+        return QMessageBox::Critical;
+    case bsHelper::BoxIcon::Information:
+        return QMessageBox::Information;
+    case bsHelper::BoxIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bsHelper::BoxAnswer showBox(const QString& text, bsHelper::BoxIcon icon, bsHelper::BoxButtons buttons)
+{
+    const bool yesNo = buttons == bsHelper::BoxButtons::YesNo;
+    QMessageBox box(toQtIcon(icon), AppTitle, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    const int answer = box.exec();
+    if (!yesNo) {
+        return bsHelper::BoxAnswer::Ok;
+    }
+    return answer == QMessageBox::Yes ? bsHelper::BoxAnswer::Yes : bsHelper::BoxAnswer::No;
+}
+
+} // namespace
+
+namespace ui {
+
+void InstallQtMessageBoxes()
+{
+    bsHelper::SetMessageBoxHandler(showBox);
+}
+
+} // namespace ui

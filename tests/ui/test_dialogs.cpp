@@ -1,0 +1,127 @@
+#include "app/MessageBox.h"
+#include "app/StartupHelpers.h"
+#include "app/bsLanguage.h"
+#include "app/globals.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/ShowHelp.h"
+#include "ui/frSwitchLanguage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Receives the URLs that the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+void clickOk(QDialog& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+class LanguageDialogTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CurrentLanguage = 0; }
+};
+
+} // namespace
+
+TEST_F(LanguageDialogTest, ShowsTheCurrentLanguageAndFixedTexts)
+{
+    CurrentLanguage = bsLanguage::English;
+    frSwitchLanguage dialog;
+    EXPECT_EQ(dialog.windowTitle(), AppTitle);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(dialog.findChild<QLabel*>()->text(), QStringLiteral("Select Language /  Sprache wählen"));
+    EXPECT_EQ(dialog.opt(bsLanguage::English)->text(), QStringLiteral("English"));
+    EXPECT_EQ(dialog.opt(bsLanguage::German)->text(), QStringLiteral("Deutsch"));
+    EXPECT_TRUE(dialog.opt(bsLanguage::English)->isChecked());
+    EXPECT_FALSE(dialog.opt(bsLanguage::German)->isChecked());
+}
+
+TEST_F(LanguageDialogTest, OkTakesTheChosenLanguage)
+{
+    CurrentLanguage = bsLanguage::English;
+    frSwitchLanguage dialog;
+    dialog.opt(bsLanguage::German)->click();
+    clickOk(dialog);
+    EXPECT_EQ(CurrentLanguage, bsLanguage::German);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(LanguageDialogTest, WithNoLanguageNothingIsSelectedAndOkKeepsIt)
+{
+    CurrentLanguage = 0;
+    frSwitchLanguage dialog;
+    EXPECT_FALSE(dialog.opt(bsLanguage::English)->isChecked());
+    EXPECT_FALSE(dialog.opt(bsLanguage::German)->isChecked());
+    clickOk(dialog);
+    EXPECT_EQ(CurrentLanguage, 0);
+}
+
+TEST_F(LanguageDialogTest, ClosingChangesNothing)
+{
+    CurrentLanguage = bsLanguage::German;
+    frSwitchLanguage dialog;
+    dialog.opt(bsLanguage::English)->click();
+    dialog.reject();
+    EXPECT_EQ(CurrentLanguage, bsLanguage::German);
+}
+
+TEST_F(LanguageDialogTest, HelpOpensTheFileOfTheCurrentLanguage)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    CurrentLanguage = bsLanguage::German;
+    bsHelper::ShowHelp();
+    CurrentLanguage = bsLanguage::English;
+    bsHelper::ShowHelp();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/ui_testsDe.CHM")));
+    EXPECT_EQ(catcher.urls[1].toLocalFile(), bsHelper::HelpFilePath());
+}
+
+TEST(QtMessageBoxes, BoxesCarryTheTitleAndTheAnswer)
+{
+    const bsHelper::MessageBoxHandler previous = bsHelper::SetMessageBoxHandler({});
+    ui::InstallQtMessageBoxes();
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        box->button(QMessageBox::No)->click();
+    });
+    const bsHelper::BoxAnswer answer =
+        bsHelper::ShowMessageBox(QStringLiteral("Quit?"), bsHelper::BoxIcon::Question, bsHelper::BoxButtons::YesNo);
+    bsHelper::SetMessageBoxHandler(previous);
+
+    EXPECT_EQ(answer, bsHelper::BoxAnswer::No);
+    EXPECT_EQ(title, AppTitle);
+    EXPECT_EQ(text, QStringLiteral("Quit?"));
+}
+
+#include "test_dialogs.moc"

@@ -1,0 +1,93 @@
+#include "platform/ActivationServer.h"
+#include "platform/InstanceLock.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// A name of its own per test, so tests never meet each other's locks or sockets.
+QString uniqueName()
+{
+    static int counter = 0;
+    return QStringLiteral("PelmoraTest") + QString::number(++counter);
+}
+
+} // namespace
+
+TEST(InstanceLock, OnlyOneHolderAtATime)
+{
+    const QString name = uniqueName();
+    auto first = std::make_unique<InstanceLock>(name);
+    InstanceLock second(name);
+    EXPECT_EQ(first->tryAcquire(), InstanceLock::Result::Acquired);
+    EXPECT_EQ(second.tryAcquire(), InstanceLock::Result::HeldByOther);
+    EXPECT_FALSE(second.isHeld());
+
+    first.reset();
+    EXPECT_EQ(second.tryAcquire(), InstanceLock::Result::Acquired);
+    EXPECT_TRUE(second.isHeld());
+}
+
+TEST(InstanceLock, LivesInTheRuntimeFolderElseTheTempFolderWithTheUserId)
+{
+    EXPECT_EQ(InstanceLock::lockFilePath(QStringLiteral("Pelmora")),
+              qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Pelmora.lock"));
+
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = InstanceLock::lockFilePath(QStringLiteral("Pelmora"));
+    qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_EQ(fallback,
+              QDir::tempPath() + QStringLiteral("/Pelmora-") + QString::number(getuid()) + QStringLiteral(".lock"));
+}
+
+TEST(InstanceLock, ALockFileThatCannotBeOpenedFails)
+{
+    const QString name = QStringLiteral("missing-folder/") + uniqueName();
+    InstanceLock lock(name);
+    EXPECT_EQ(lock.tryAcquire(), InstanceLock::Result::Failed);
+    lock.acquireWhenFree(10);
+    EXPECT_FALSE(lock.isHeld());
+}
+
+TEST(InstanceLock, ARestartedProcessTakesTheLockOnceItIsFree)
+{
+    const QString name = uniqueName();
+    auto old = std::make_unique<InstanceLock>(name);
+    ASSERT_EQ(old->tryAcquire(), InstanceLock::Result::Acquired);
+
+    InstanceLock restarted(name);
+    restarted.acquireWhenFree(10);
+    EXPECT_FALSE(restarted.isHeld());
+    old.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&restarted] { return restarted.isHeld(); }, 5000));
+
+    // A later plain start finds it held.
+    InstanceLock later(name);
+    EXPECT_EQ(later.tryAcquire(), InstanceLock::Result::HeldByOther);
+}
+
+TEST(ActivationServer, ASecondStartReachesTheFirstInstance)
+{
+    const QString title = uniqueName();
+    EXPECT_FALSE(ActivationServer::requestActivation(title, 100));
+
+    // A socket file left behind by a crashed instance does not stop the next one.
+    QFile stale(ActivationServer::socketPath(title));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    int requests = 0;
+    ActivationServer server(title, [&requests] { ++requests; });
+    ASSERT_TRUE(server.listen());
+    EXPECT_TRUE(ActivationServer::requestActivation(title));
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
+    EXPECT_TRUE(ActivationServer::requestActivation(title));
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 2; }, 5000));
+}

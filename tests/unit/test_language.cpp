@@ -1,0 +1,144 @@
+#include "app/bsLanguage.h"
+#include "app/globals.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row
+{
+    qint32 id;
+    const char16_t* english;
+    const char16_t* german;
+};
+
+// Every catalogue text as the program must show it; "\r\n" is the line break inside a text.
+const Row Expected[] = {
+    {0, u"Cannot write to 'My Documents'", u"Kein (Schreib-)Zugriff auf 'Eigene-Dateien'!"},
+    {1, u"Autostart", u"Automatisch starten"},
+    {2, u"Start programme with computer", u"Soll das Programm automatisch gestarten werden?"},
+    {3, u"Create log-file", u"Ablauf protokollieren"},
+    {4, u"Create a log-file (for the hotline)?", u"Programmablauf (für die Hotline) protokollieren?"},
+    {5, u"Log SMS sendings", u"SMS Versand protokollieren"},
+    {6, u"Log all SMS sendings to a file?", u"Soll der SMS Versand protokolliert werden?"},
+    {7, u"Show as symbol", u"Als Symbol anzeigen"},
+    {8, u"Hide programme to the systray?", u"Programm nur im Systray anzeigen?"},
+    {13, u"&OK", u"&OK"},
+    {14, u"&Cancel", u"&Abbruch"},
+    {17, u"Send SMS manually", u"Manueller SMS Versand"},
+    {18, u"SMS-Gateway", u"SMS-Gateway"},
+    {19, u"Change", u"Ändern"},
+    {20, u"This is the gateway used for SMS sending", u"Zeigt das eingestellte SMS Gateway an"},
+    {21, u"Select the gateway for SMS sending", u"Ändern des eingestellten SMS Gateway"},
+    {22, u"Countrycode", u"Landesvorwahl"},
+    {23, u"International countrycode (e.g. 001=USA, 0044=UK)",
+     u"Internationale Landesvorwahl (0041=Deutschland, 0043=Österreich, 0041=Schweiz)"},
+    {24, u"Enter the countrycode\r\ne.g. 001=USA, 0044=UK",
+     u"Geben Sie Ihre Landesvorwahl ein. \r\nZ.B. 0041=Deutschland, 0043=Österreich, 0041=Schweiz"},
+    {25, u"[Activation]", u"[Aktivierung]"},
+    {26, u"SMS Templates", u"SMS Vorlagen"},
+    {27, u"Managing SMS - Templates", u"Verwalten der SMS-Vorlagen"},
+    {28, u"SMS Templates", u"SMS Vorlagen"},
+    {29, u"Do you want to quit this programme?", u"Programm beenden?"},
+    {30, u"Please setup the interface first!", u"Nötige Angaben fehlen, Schnittstelle einrichten!"},
+    {31, u"Cannot connect to server", u"Keine Verbindung zum Server"},
+    {32, u"Error while sending data", u"Fehler bei Datenübertragung"},
+    {33, u"No response from server", u"Keine Rückmeldung vom Server"},
+    {34, u"Unknown or unexpected answer received form server", u"Unerwartete/nicht erkannte Rückmeldung vom Server"},
+    {35, u"Server response: ", u"Rückmeldung des Servers: "},
+    {36, u"No setup needed", u"Keine Einstellungen nötig"},
+    {37, u"Select the gateway for sending SMS", u"Auswahl der Schnittstelle für den SMS-Versand"},
+    {38, u"Internet URL", u"Netzadresse"},
+    {39, u"Enter URL (webpage) of the service", u"Angabe der Internetadresse (URL), die den Dienst bereitstellt"},
+    {40, u"Port", u"Port"},
+    {41, u"Enter the port-number used by the service", u"Angababe der Portnummer, welche der Dienst verwendet"},
+    {42, u"Account", u"Zugangs-Kennung/Email"},
+    {43, u"Enter account or email (ask provider!) ",
+     u"Angabe der Zugangskennung oder Emailadresse, die mit dem Dienstprovider vereinbart wurde"},
+    {44, u"Password", u"Zugangs-Kennwort"},
+    {45, u"Enter the password for the service", u"Kennwort für den Dienst"},
+    {46, u"Sender", u"Absenderkennung"},
+    {47, u"Enter phone or name", u"Absenderkennung, für den SMS-Versand"},
+    {48, u"Route", u"Route"},
+    {49, u"Enter route (leave empty or ask your provider)", u"Route (leer lassen oder bei Provider erfragen)"},
+    {50, u"[Mousebutton]", u"[Maustasten]"},
+    {51, u"Left", u"Links"},
+    {52, u"Right", u"Rechts"},
+    {53, u"Middle", u"Mitte"},
+    {54, u"[Key]", u"[Schalttaste]"},
+    {55, u"Alt", u"Alt"},
+    {56, u"Ctrl", u"Strg"},
+    {57, u"Shift", u"Umschalt"},
+    {58, u"SMS send successfully", u"SMS versandt"},
+    {59, u"Configuring the SMS Gateway", u"Angaben zum SMS Gateway"},
+    {60, u"Save data", u"Eingaben speichern"},
+    {61, u"Close window, don't save settings", u"Fenster schliessen, Änderungen nicht übernehmen"},
+    {62, u"Send an SMS", u"SMS Versand"},
+    {63, u"Receiver", u"Empfänger"},
+    {64, u"Enter mobile-phone-number", u"Mobiltelefonnummer des Empfängers"},
+    {65, u"Send SMS now", u"SMS jetzt versenden"},
+    {66, u"Close window, don't send SMS", u"Fenster schliessen, keine SMS senden"},
+    {67, u"Select a template", u"Vorlage für den Versand auswählen"},
+    {68, u"Message", u"Nachricht"},
+    {69, u"Enter message to send", u"Nachricht, die gesendet werden soll"},
+    {70, u"Not a valid number!", u"Keine gültige Mobilrufnummer!"},
+    {71, u"No text!", u"Kein Text angegeben!"},
+};
+
+// Numbers without an entry in either table.
+const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 72, 1000};
+
+class LanguageTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CurrentLanguage = 0; }
+};
+
+} // namespace
+
+TEST_F(LanguageTest, EveryEntryReadsExactlyInBothLanguages)
+{
+    for (const Row& row : Expected) {
+        const QString english = QString::fromUtf16(row.english);
+        const QString german = QString::fromUtf16(row.german);
+        EXPECT_EQ(bsLanguage::EnglishText(row.id), english) << row.id;
+        EXPECT_EQ(bsLanguage::GermanText(row.id), german) << row.id;
+
+        CurrentLanguage = bsLanguage::English;
+        EXPECT_EQ(bsLanguage::GetText(row.id, QStringLiteral("default")), english) << row.id;
+        CurrentLanguage = bsLanguage::German;
+        EXPECT_EQ(bsLanguage::GetText(row.id, QStringLiteral("default")), german) << row.id;
+    }
+}
+
+TEST_F(LanguageTest, NumbersWithoutAnEntryYieldTheDefaultInEveryLanguage)
+{
+    for (const qint32 language : {0, bsLanguage::German, bsLanguage::English}) {
+        CurrentLanguage = language;
+        for (const qint32 id : Unassigned) {
+            EXPECT_TRUE(bsLanguage::EnglishText(id).isEmpty()) << id;
+            EXPECT_TRUE(bsLanguage::GermanText(id).isEmpty()) << id;
+            EXPECT_EQ(bsLanguage::GetText(id, QStringLiteral("Designed")), QStringLiteral("Designed")) << id;
+            EXPECT_TRUE(bsLanguage::GetText(id).isEmpty()) << id;
+        }
+    }
+}
+
+TEST_F(LanguageTest, WithNoLanguageSetEveryLookupYieldsTheDefault)
+{
+    for (const qint32 language : {0, 3, -2}) {
+        CurrentLanguage = language;
+        EXPECT_EQ(bsLanguage::GetText(29, QStringLiteral("Change")), QStringLiteral("Change"));
+        EXPECT_TRUE(bsLanguage::GetText(0).isEmpty());
+    }
+}
+
+TEST_F(LanguageTest, ALookupAfterASwitchIsInTheNewLanguage)
+{
+    CurrentLanguage = bsLanguage::English;
+    EXPECT_EQ(bsLanguage::GetText(29), QStringLiteral("Do you want to quit this programme?"));
+    CurrentLanguage = bsLanguage::German;
+    EXPECT_EQ(bsLanguage::GetText(29), QStringLiteral("Programm beenden?"));
+    EXPECT_EQ(bsLanguage::GetText(24).split(QStringLiteral("\r\n")).size(), 2);
+}

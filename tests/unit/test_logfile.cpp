@@ -1,0 +1,199 @@
+#include "app/MessageBox.h"
+#include "app/ProgramError.h"
+#include "app/bsLogFile.h"
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QDateTime FixedTime(QDate(2007, 5, 14), QTime(9, 3, 7));
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+class LogFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::freshRegistryDir();
+        ASSERT_TRUE(mFolder.isValid());
+        DataPath = mFolder.path() + QLatin1Char('/');
+        AppLogFile = DataPath + QStringLiteral("APPLOG.TXT");
+        TraceFile = DataPath + QStringLiteral("TRACE.TXT");
+        SmsLogFile = DataPath + QStringLiteral("SMSLOG.TXT");
+        Settings = std::make_unique<clsSettings>();
+        Settings->setDoLog(true);
+        Settings->setDoLogSMS(true);
+        mPreviousClock = bsLogFile::SetClock([] { return FixedTime; });
+        mPreviousHandler = bsHelper::SetMessageBoxHandler([this](const QString& text, bsHelper::BoxIcon icon, auto) {
+            mBoxes.append(text);
+            EXPECT_EQ(icon, bsHelper::BoxIcon::Error);
+            return bsHelper::BoxAnswer::Ok;
+        });
+    }
+
+    void TearDown() override
+    {
+        bsLogFile::SetClock(mPreviousClock);
+        bsHelper::SetMessageBoxHandler(mPreviousHandler);
+        Settings.reset();
+    }
+
+    void logError(qint32 number, const QString& source, const QString& description, bool showBox)
+    {
+        try {
+            throw ProgramError(number, source, description);
+        } catch (...) {
+            bsLogFile::LogError(QStringLiteral("frmMain:Init"), showBox);
+        }
+    }
+
+    QTemporaryDir mFolder;
+    QStringList mBoxes;
+    bsLogFile::Clock mPreviousClock;
+    bsHelper::MessageBoxHandler mPreviousHandler;
+};
+
+} // namespace
+
+TEST_F(LogFileTest, ApplicationLogLinesAndErrorLinesMatchTheGoldenBytes)
+{
+    bsLogFile::WriteAppLog(QStringLiteral("Start:Pelmora"), false);
+    logError(91, QStringLiteral("Pelmora"), QStringLiteral("Object variable not set"), false);
+    bsLogFile::WriteAppLog(QStringLiteral("Gr\u00fc\u00dfe \u20ac"), false);
+
+    EXPECT_EQ(contents(AppLogFile), QByteArray("2007-05-14T09:03:07*Start:Pelmora\r\n"
+                                               "2007-05-14T09:03:07*frmMain:Init No=91 Src=Pelmora "
+                                               "Desc=Object variable not set\r\n"
+                                               "2007-05-14T09:03:07*Gr\xFC\xDF"
+                                               "e \x80\r\n"));
+    EXPECT_TRUE(mBoxes.isEmpty());
+}
+
+TEST_F(LogFileTest, WithLoggingOffOnlyForcedAndErrorLinesAreWritten)
+{
+    Settings->setDoLog(false);
+    bsLogFile::WriteAppLog(QStringLiteral("Start:Pelmora"), false);
+    bsLogFile::WriteTrace(true, QStringLiteral("host:80"), QStringLiteral("GET / HTTP/1.0"));
+    logError(53, QStringLiteral("bsHelper"), QStringLiteral("File not found"), true);
+    bsLogFile::WriteAppLog(QStringLiteral("Communication Error 2:refused"), true);
+    bsLogFile::WriteAppLog(QStringLiteral("*END*"), false);
+
+    EXPECT_EQ(contents(AppLogFile),
+              QByteArray("2007-05-14T09:03:07*frmMain:Init No=53 Src=bsHelper Desc=File not found\r\n"
+                         "2007-05-14T09:03:07*Communication Error 2:refused\r\n"));
+    EXPECT_EQ(contents(TraceFile), QByteArray("<absent>"));
+    // The box shows the description that was logged.
+    EXPECT_EQ(mBoxes, QStringList{QStringLiteral("File not found")});
+}
+
+TEST_F(LogFileTest, TraceRecordsHoldHeadAndBodyAsTheyAre)
+{
+    bsLogFile::WriteTrace(true, QStringLiteral("sms.example:80"), QStringLiteral("GET /send?to=0049 HTTP/1.0\r\n\r\n"));
+    bsLogFile::WriteTrace(false, QStringLiteral("sms.example:80"),
+                          QStringLiteral("HTTP/1.0 200 OK\r\n\r\nGesch\u00e4ft"));
+
+    EXPECT_EQ(contents(TraceFile), QByteArray("2007-05-14T09:03:07*S*sms.example:80*\r\n"
+                                              "GET /send?to=0049 HTTP/1.0\r\n\r\n\r\n"
+                                              "2007-05-14T09:03:07*R*sms.example:80*\r\n"
+                                              "HTTP/1.0 200 OK\r\n\r\nGesch\xE4"
+                                              "ft\r\n"));
+}
+
+TEST_F(LogFileTest, SmsLogStartsWithTheHeaderAndJoinsServerLines)
+{
+    bsLogFile::WriteSmsLog(QStringLiteral("00491701234567"), QStringLiteral("Sch\u00f6ne Gr\u00fc\u00dfe"), true,
+                           QStringLiteral("OK\r\nID 17"));
+    bsLogFile::WriteSmsLog(QStringLiteral("0044 20"), QStringLiteral("a\tb"), false, QStringLiteral("bad\rx\ny"));
+
+    EXPECT_EQ(contents(SmsLogFile), QByteArray("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n"
+                                               "2007-05-14T09:03:07\t00491701234567\tSch\xF6ne Gr\xFC\xDF"
+                                               "e\tTrue\tOK||ID 17\r\n"
+                                               "2007-05-14T09:03:07\t0044 20\ta\tb\tFalse\tbad|x|y\r\n"));
+}
+
+TEST_F(LogFileTest, SmsLogHeaderGoesOnlyIntoAnEmptyFile)
+{
+    QFile existing(SmsLogFile);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString());
+    EXPECT_TRUE(contents(SmsLogFile).startsWith("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n2007"));
+
+    QFile::remove(SmsLogFile);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier line\r\n");
+    existing.close();
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString());
+    EXPECT_EQ(contents(SmsLogFile), QByteArray("earlier line\r\n2007-05-14T09:03:07\t0049\tx\tTrue\t\r\n"));
+}
+
+TEST_F(LogFileTest, SwitchesAreReadAtEveryCall)
+{
+    Settings->setDoLogSMS(false);
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString());
+    EXPECT_EQ(contents(SmsLogFile), QByteArray("<absent>"));
+
+    Settings->setDoLog(false);
+    bsLogFile::WriteAppLog(QStringLiteral("off"), false);
+    Settings->setDoLog(true);
+    bsLogFile::WriteAppLog(QStringLiteral("on"), false);
+    EXPECT_EQ(contents(AppLogFile), QByteArray("2007-05-14T09:03:07*on\r\n"));
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesAnErrorAndTheEntryIsLost)
+{
+    const QString missingFolder = DataPath + QStringLiteral("missing/");
+    AppLogFile = missingFolder + QStringLiteral("APPLOG.TXT");
+    TraceFile = missingFolder + QStringLiteral("TRACE.TXT");
+    SmsLogFile = missingFolder + QStringLiteral("SMSLOG.TXT");
+
+    EXPECT_THROW(bsLogFile::WriteAppLog(QStringLiteral("x"), true), ProgramError);
+    EXPECT_THROW(bsLogFile::WriteTrace(true, QStringLiteral("h"), QStringLiteral("b")), ProgramError);
+    EXPECT_THROW(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString()), ProgramError);
+    try {
+        bsLogFile::WriteAppLog(QStringLiteral("x"), true);
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.Number(), ErrorNumber::PathFileAccess);
+    }
+}
+
+TEST_F(LogFileTest, EntriesOfConcurrentWritersNeverInterleave)
+{
+    constexpr int Writers = 4;
+    constexpr int EntriesEach = 200;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([w] {
+            // A long entry, so a split write would show inside the line.
+            const QString text = QString(4000, QChar(u'a' + w));
+            for (int i = 0; i < EntriesEach; ++i) {
+                bsLogFile::WriteTrace(true, QStringLiteral("writer"), text);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+
+    const QList<QByteArray> lines = contents(TraceFile).split('\n');
+    ASSERT_EQ(lines.size(), Writers * EntriesEach * 2 + 1);
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i], QByteArray("2007-05-14T09:03:07*S*writer*\r"));
+        const QByteArray& body = lines[i + 1];
+        ASSERT_EQ(body.size(), 4001);
+        EXPECT_EQ(body.count(body.front()), 4000) << "entry " << i / 2;
+    }
+}

@@ -1,0 +1,169 @@
+#include "app/StartupHelpers.h"
+#include "app/bsLanguage.h"
+#include "app/bsLogFile.h"
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "platform/ProgramFile.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(StartupHelpers, AddBackslashAppendsTheSeparatorOnce)
+{
+    const struct
+    {
+        const char* path;
+        const char* expected;
+    } cases[] = {{"", "/"},
+                 {"/home/ann/Documents", "/home/ann/Documents/"},
+                 {"/home/ann/", "/home/ann/"},
+                 {"/", "/"},
+                 {"relative", "relative/"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bsHelper::AddBackslash(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
+    }
+}
+
+TEST(StartupHelpers, FolderExistsOnlyForFolders)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(bsHelper::FolderExists(dir.path()));
+    EXPECT_TRUE(bsHelper::FolderExists(dir.path() + QLatin1Char('/')));
+    EXPECT_FALSE(bsHelper::FolderExists(file.fileName()));
+    EXPECT_FALSE(bsHelper::FolderExists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(bsHelper::FolderExists(QString()));
+}
+
+TEST(StartupHelpers, DevelopmentEnvironmentIsAFolderBeginningWithVB)
+{
+    const struct
+    {
+        const char* path;
+        bool dev;
+    } cases[] = {{"/usr/bin/pelmora", false}, {"/home/ann/VB6/pelmora", true}, {"/home/ann/vbprojects/pelmora", true},
+                 {"/opt/Vb/pelmora", true},   {"/opt/my-vb/pelmora", false},   {"/opt/pelmora/VBpelmora", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bsHelper::IsDevEnvironmentPath(QString::fromUtf8(c.path)), c.dev) << c.path;
+    }
+    EXPECT_FALSE(bsHelper::InDevEnvironment()) << qPrintable(programfile::path());
+}
+
+TEST(StartupHelpers, RestartSwitchIsFoundAnywhereInAnyCase)
+{
+    const struct
+    {
+        QStringList arguments;
+        bool restart;
+    } cases[] = {
+        {{}, false},
+        {{QStringLiteral("/RESTART")}, true},
+        {{QStringLiteral("/restart")}, true},
+        {{QStringLiteral("--send"), QStringLiteral("/ReStArT"), QStringLiteral("x")}, true},
+        {{QStringLiteral("/RESTARTED")}, true},
+        {{QStringLiteral("RESTART")}, false},
+        {{QStringLiteral("/"), QStringLiteral("RESTART")}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bsHelper::HasRestartSwitch(c.arguments), c.restart) << qPrintable(c.arguments.join(u' '));
+    }
+}
+
+TEST(StartupHelpers, RestartCommandAddsTheSwitchWhenAbsent)
+{
+    const struct
+    {
+        QStringList arguments;
+        QString commandLine;
+        QStringList passed;
+    } cases[] = {
+        {{}, QStringLiteral("/opt/p/pelmora  /RESTART"), {QStringLiteral("/RESTART")}},
+        {{QStringLiteral("-x"), QStringLiteral("a b")},
+         QStringLiteral("/opt/p/pelmora -x a b /RESTART"),
+         {QStringLiteral("-x"), QStringLiteral("a b"), QStringLiteral("/RESTART")}},
+        {{QStringLiteral("-x ")},
+         QStringLiteral("/opt/p/pelmora -x /RESTART"),
+         {QStringLiteral("-x "), QStringLiteral("/RESTART")}},
+        {{QStringLiteral("-x"), QStringLiteral("/restart")},
+         QStringLiteral("/opt/p/pelmora -x /restart"),
+         {QStringLiteral("-x"), QStringLiteral("/restart")}},
+    };
+    for (const auto& c : cases) {
+        const bsHelper::RestartCommand command =
+            bsHelper::MakeRestartCommand(QStringLiteral("/opt/p"), QStringLiteral("pelmora"), c.arguments);
+        EXPECT_EQ(command.program, QStringLiteral("/opt/p/pelmora"));
+        EXPECT_EQ(command.commandLine(), c.commandLine);
+        EXPECT_EQ(command.arguments, c.passed);
+    }
+}
+
+class RestartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::freshRegistryDir();
+        ASSERT_TRUE(mFolder.isValid());
+        AppLogFile = mFolder.filePath(QStringLiteral("APPLOG.TXT"));
+        Settings = std::make_unique<clsSettings>();
+    }
+    void TearDown() override
+    {
+        bsHelper::SetProcessStarter({});
+        Settings.reset();
+    }
+
+    QByteArray appLog() const
+    {
+        QFile file(AppLogFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir mFolder;
+};
+
+TEST_F(RestartTest, StartsThisProgramWithTheSwitch)
+{
+    QList<bsHelper::RestartCommand> started;
+    bsHelper::SetProcessStarter([&started](const bsHelper::RestartCommand& command) {
+        started.append(command);
+        return true;
+    });
+    bsHelper::Restart();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].program, programfile::path());
+    EXPECT_TRUE(started[0].arguments.endsWith(QStringLiteral("/RESTART")));
+    EXPECT_TRUE(appLog().isEmpty());
+}
+
+TEST_F(RestartTest, AFailedStartIsLoggedAndNothingElseHappens)
+{
+    bsHelper::SetProcessStarter([](const bsHelper::RestartCommand&) { return false; });
+    EXPECT_NO_THROW(bsHelper::Restart());
+    const QByteArray log = appLog();
+    EXPECT_TRUE(log.contains("*bsHelper:Restart No=53 Src=bsHelper Desc=File not found: ")) << log.constData();
+    EXPECT_TRUE(log.endsWith("\r\n"));
+}
+
+TEST_F(RestartTest, AFailureThatCannotEvenBeLoggedIsSwallowed)
+{
+    AppLogFile = mFolder.filePath(QStringLiteral("missing/APPLOG.TXT"));
+    bsHelper::SetProcessStarter([](const bsHelper::RestartCommand&) { return false; });
+    EXPECT_NO_THROW(bsHelper::Restart());
+}
+
+TEST(StartupHelpers, HelpFileFollowsTheLanguage)
+{
+    const QString base = bsHelper::AddBackslash(programfile::folder()) + programfile::baseName();
+    CurrentLanguage = bsLanguage::German;
+    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral("De.CHM"));
+    CurrentLanguage = bsLanguage::English;
+    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral(".CHM"));
+    CurrentLanguage = 0;
+    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral(".CHM"));
+}

@@ -1,0 +1,155 @@
+// The whole program started more than once on a real X server.
+
+#include "app/varnokbinding.h"
+#include "platform/InstanceLock.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
+const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+// Generous limits against a hung program; nothing here measures speed.
+constexpr int Patience = 15000;
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(Patience);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The mapped top-level windows captioned "Pelmora".
+QStringList visibleMainWindows()
+{
+    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("^Pelmora$")});
+    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+}
+
+QString focusedWindow()
+{
+    return xdotool({QStringLiteral("getwindowfocus")});
+}
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::freshRegistryDir();
+        mDocuments = testenv::homeDir() + QStringLiteral("/Documents");
+        QDir(mDocuments + QStringLiteral("/Pelmora")).removeRecursively();
+        QDir().mkpath(mDocuments);
+        varnok::reg_SaveSettingString(ShellFoldersKey, QStringLiteral("Personal"), mDocuments);
+        varnok::reg_SaveSettingString(MainKey, QStringLiteral("Log"), QStringLiteral("1"));
+    }
+
+    void TearDown() override
+    {
+        for (const auto& process : mProcesses) {
+            process->kill();
+            process->waitForFinished(Patience);
+        }
+    }
+
+    QProcess* start(const QStringList& arguments)
+    {
+        auto& process = mProcesses.emplace_back(std::make_unique<QProcess>());
+        process->start(testenv::buildDir() + QStringLiteral("/pelmora"), arguments);
+        EXPECT_TRUE(process->waitForStarted(Patience));
+        return process.get();
+    }
+
+    bool waitForWindows(int count)
+    {
+        return QTest::qWaitFor([count] { return visibleMainWindows().size() == count; }, Patience);
+    }
+
+    QByteArray appLog() const
+    {
+        QFile file(mDocuments + QStringLiteral("/Pelmora/APPLOG.TXT"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Another window of this test takes the focus, so the program has to win it back.
+    void takeFocus(QWidget& other)
+    {
+        other.setWindowTitle(QStringLiteral("focus thief"));
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&other] { return focusedWindow() == QString::number(other.winId()); }, Patience));
+    }
+
+    // Runs a start that should find the running instance: it ends by itself, successfully and silently.
+    void expectSecondStartEnds(const QStringList& arguments)
+    {
+        QProcess* second = start(arguments);
+        ASSERT_TRUE(second->waitForFinished(Patience));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    }
+
+    QString mDocuments;
+    std::vector<std::unique_ptr<QProcess>> mProcesses;
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
+{
+    start({});
+    ASSERT_TRUE(waitForWindows(1));
+    const QString firstWindow = visibleMainWindows().constFirst();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return appLog().contains("Start:Pelmora"); }, Patience))
+        << appLog().constData();
+
+    QWidget other;
+    takeFocus(other);
+    const QByteArray logBefore = appLog();
+
+    expectSecondStartEnds({});
+    EXPECT_TRUE(QTest::qWaitFor([&firstWindow] { return focusedWindow() == firstWindow; }, Patience));
+    EXPECT_EQ(visibleMainWindows(), QStringList{firstWindow});
+    EXPECT_EQ(appLog(), logBefore);
+}
+
+TEST_F(SingleInstanceTest, TheRestartSwitchInAnyCaseAndPlaceRunsAnotherInstance)
+{
+    start({});
+    ASSERT_TRUE(waitForWindows(1));
+    start({QStringLiteral("-x"), QStringLiteral("/ReStart"), QStringLiteral("y")});
+    EXPECT_TRUE(waitForWindows(2));
+}
+
+TEST_F(SingleInstanceTest, ARestartedProgramTakesOverTheLockOfTheOldOne)
+{
+    QProcess* old = start({});
+    ASSERT_TRUE(waitForWindows(1));
+    start({QStringLiteral("/RESTART")});
+    ASSERT_TRUE(waitForWindows(2));
+
+    old->kill();
+    ASSERT_TRUE(old->waitForFinished(Patience));
+    ASSERT_TRUE(waitForWindows(1));
+    const QString restartedWindow = visibleMainWindows().constFirst();
+    // The restarted program holds the lock as soon as the old one has let it go.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return InstanceLock(QStringLiteral("Pelmora")).tryAcquire() == InstanceLock::Result::HeldByOther; },
+        Patience));
+
+    expectSecondStartEnds({});
+    EXPECT_EQ(visibleMainWindows(), QStringList{restartedWindow});
+}
