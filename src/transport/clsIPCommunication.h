@@ -7,19 +7,50 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
+
 class clsIPCommunication : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Result { COMM_OK = 1, COMM_NO_CONNECTION = 2, COMM_SEND_FAILED = 3, COMM_NO_ANSWER = 4 };
+    enum Result
+    {
+        COMM_OK = 1,
+        COMM_NO_CONNECTION = 2,
+        COMM_SEND_FAILED = 3,
+        COMM_NO_ANSWER = 4
+    };
     // End rules: the answer is complete at the first data, at "</html>", or when the Content-Length is met.
-    enum ResponseType { FirstData = 0, HtmlClose = 1, ContentLength = 2 };
+    enum ResponseType
+    {
+        FirstData = 0,
+        HtmlClose = 1,
+        ContentLength = 2
+    };
+
+    // How long each step may take. Tests shorten them; the program keeps the defaults.
+    struct WaitLimits
+    {
+        // From the sent request to the complete answer.
+        std::chrono::milliseconds answer{60000};
+        // To connect (and finish the TLS handshake), and again to hand the request to the connection.
+        std::chrono::milliseconds connection{30000};
+        // Under the first-data rule: silence after the last chunk that ends the answer.
+        std::chrono::milliseconds quietGap{500};
+    };
+    static void setWaitLimits(const WaitLimits& limits);
+    static WaitLimits waitLimits();
+
+    // A longer answer ends the exchange as COMM_NO_ANSWER; gateways answer in a few hundred bytes.
+    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
 
     explicit clsIPCommunication(QObject* parent = nullptr);
     ~clsIPCommunication() override;
 
-    // Remote port for the next Communicate; 80 unless set (443 for TLS, or the port written after the host).
+    // Remote port for the next Communicate; 80 unless set. Without setPort, a ":port" after the server name wins,
+    // else 443 for TLS.
     qint32 Port() const;
     void setPort(qint32 port);
     // Sends over TLS with the peer's certificate verified against the system's trust store.
@@ -27,11 +58,13 @@ public:
     // Texts shown as "*****" wherever the exchange is written to a log.
     void setSecrets(const QStringList& secrets);
 
-    // pStrServer is a host name or address, optionally followed by ":" and a port.
+    // pStrServer is a host name or address, optionally followed by ":" and a port. The log lines name the host
+    // without that port; the trace records name host and port as "host:port". The connection is closed when the
+    // exchange ends.
     int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType);
     QString ServerAnswer() const;
 
 private:
     struct Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };

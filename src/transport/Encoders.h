@@ -1,0 +1,18 @@
+#pragma once
+// Encoders for the values the drivers put into query strings, form bodies, XML documents and headers. Each works
+// on the Windows-1252 bytes of the text; a character the code page lacks becomes "?".
+
+#include <QString>
+
+namespace bsHelper {
+
+// Letters and digits stay, a blank becomes "+", every other printable or non-ASCII byte becomes "%XX" (upper-case
+// hex), CR and LF become "%0D" and "%0A"; other control bytes and byte 127 pass as they are.
+QString UrlEncode(const QString& text);
+// "&", "<", ">" and every non-ASCII character become decimal character references ("&#228;"), numbered by the
+// character's Unicode code point so XML and HTML readers both see the right character.
+QString CharRefEncode(const QString& text);
+// Standard Base64 with "=" padding and no line breaks.
+QString Base64Encode(const QString& text);
+
+} // namespace bsHelper

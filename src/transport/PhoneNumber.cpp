@@ -1,0 +1,50 @@
+#include "transport/PhoneNumber.h"
+
+#include "app/clsSettings.h"
+#include "app/globals.h"
+
+namespace {
+
+const QString InternationalPrefix = QStringLiteral("00");
+
+QString digitsAndPlus(const QString& text)
+{
+    QString kept;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('+') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
+            kept.append(ch);
+        }
+    }
+    return kept;
+}
+
+QString countryCode()
+{
+    const QString code = Settings ? Settings->CountryCode() : QString();
+    return code.startsWith(InternationalPrefix) ? code : InternationalPrefix + code;
+}
+
+} // namespace
+
+namespace bsHelper {
+
+QString NormalizePhoneNumber(const QString& text)
+{
+    QString number = digitsAndPlus(text);
+    if (number.startsWith(QLatin1Char('+'))) {
+        number.remove(0, number.startsWith(QStringLiteral("++")) ? 2 : 1);
+        number.prepend(InternationalPrefix);
+    }
+    if (number.isEmpty()) {
+        return number;
+    }
+    if (!number.startsWith(InternationalPrefix)) {
+        if (number.startsWith(QLatin1Char('0'))) {
+            number.remove(0, 1);
+        }
+        number.prepend(countryCode());
+    }
+    return number;
+}
+
+} // namespace bsHelper

@@ -1,0 +1,35 @@
+#include "transport/SecretMask.h"
+
+#include <vector>
+
+namespace bsHelper {
+
+QString MaskSecrets(const QString& text, const QStringList& secrets)
+{
+    std::vector<bool> hidden(static_cast<std::size_t>(text.size()), false);
+    bool anyHidden = false;
+    for (const QString& secret : secrets) {
+        if (secret.isEmpty()) {
+            continue;
+        }
+        for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
+            std::fill_n(hidden.begin() + at, secret.size(), true);
+            anyHidden = true;
+        }
+    }
+    if (!anyHidden) {
+        return text;
+    }
+    QString masked;
+    masked.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!hidden[static_cast<std::size_t>(i)]) {
+            masked.append(text.at(i));
+        } else if (i == 0 || !hidden[static_cast<std::size_t>(i - 1)]) {
+            masked.append(QStringLiteral("*****"));
+        }
+    }
+    return masked;
+}
+
+} // namespace bsHelper

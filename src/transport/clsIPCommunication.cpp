@@ -1,0 +1,495 @@
+#include "transport/clsIPCommunication.h"
+
+#include "app/ProgramError.h"
+#include "app/bsLogFile.h"
+#include "platform/codepage.h"
+#include "transport/SecretMask.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace {
+
+clsIPCommunication::WaitLimits gWaitLimits;
+
+const QString ConnectPlace = QStringLiteral("clsIPCommunication:ConnectToServer");
+const QString DataPlace = QStringLiteral("clsIPCommunication:DataArrival");
+const QString ClosePlace = QStringLiteral("clsIPCommunication:Close");
+const QString ErrorPlace = QStringLiteral("clsIPCommunication:Error");
+const QString Source = QStringLiteral("clsIPCommunication");
+const QString EmptyLine = QStringLiteral("\r\n\r\n");
+const QString HtmlCloseTag = QStringLiteral("</html>");
+const QString ContentLengthHeader = QStringLiteral("Content-Length: ");
+
+// The numbers the former socket control used for the same failures.
+constexpr qint32 OutOfMemory = 7;
+constexpr qint32 InvalidPropertyValue = 380;
+constexpr qint32 ConnectionReset = 10054;
+constexpr qint32 TimedOut = 10060;
+
+constexpr qint64 ReadChunkBytes = 64 * 1024;
+constexpr quint16 HttpPort = 80;
+constexpr quint16 HttpsPort = 443;
+
+// Records the error being handled. Called from socket events, where nothing may escape: when even the
+// application log cannot be written, the entry is lost and the exchange goes on.
+void recordError(const QString& place)
+{
+    try {
+        bsLogFile::LogError(place, false);
+    } catch (...) {
+        return;
+    }
+}
+
+// The leading decimal digits from position "from"; 0 when there are none. Values beyond the answer limit are
+// capped, since they can never be met anyway.
+qint64 leadingNumber(const QString& text, qsizetype from)
+{
+    constexpr qint64 beyondLimit = clsIPCommunication::MaxAnswerBytes + 1;
+    qint64 value = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (ch < '0' || ch > '9') {
+            break;
+        }
+        value = std::min(value * 10 + (ch - '0'), beyondLimit);
+    }
+    return value;
+}
+
+quint16 portNumber(const QString& digits)
+{
+    bool ok = false;
+    const qlonglong port = digits.toLongLong(&ok);
+    if (!ok || port < 1 || port > std::numeric_limits<quint16>::max()) {
+        throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid port: ") + digits);
+    }
+    return static_cast<quint16>(port);
+}
+
+bool isDecimal(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+}
+
+} // namespace
+
+struct clsIPCommunication::Private
+{
+    explicit Private(clsIPCommunication* owner) : q(owner)
+    {
+        quietTimer.setSingleShot(true);
+        QObject::connect(&quietTimer, &QTimer::timeout, q, [this] {
+            mBolAnswerDone = true;
+            wake();
+        });
+    }
+
+    ~Private() { dropSocket(); }
+
+    int Communicate(const QString& server, const QString& message, int responseType);
+    bool ConnectToServer(const QString& server);
+    bool SendToServer(const QString& message);
+    bool WaitForAnswer();
+
+    void useServer(const QString& server);
+    void createSocket();
+    void dropSocket();
+    void closeConnection();
+    bool connectionUp() const;
+    bool requestHandedOver() const;
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    void wake();
+
+    void onDataArrival();
+    void onClose();
+    void onError(QAbstractSocket::SocketError error);
+    void onCertificateErrors(const QList<QSslError>& errors);
+    void takeData();
+    void applyEndRule(qsizetype previousSize);
+    bool contentLengthMet() const;
+
+    void log(const QString& text, bool force) const;
+    void trace(bool sent, const QString& body) const;
+    QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
+
+    clsIPCommunication* q;
+    std::unique_ptr<QSslSocket> socket;
+    qint32 mLngPort = HttpPort;
+    bool mBolPortSet = false;
+    bool mBolTls = false;
+    QStringList secrets;
+
+    // The host and port of the current exchange, as the log lines show them.
+    QString mStrHost;
+    quint16 mRemotePort = 0;
+
+    qint64 mLngRequestBytes = 0;
+    qint64 mLngBytesWritten = 0;
+
+    QString answer;
+    bool mBolAnswerDone = false;
+    bool mBolEndAtHtmlClose = false;
+    bool mBolEndAtContentLength = false;
+    bool mBolConnectionEnded = false;
+    bool mBolTooLong = false;
+    // Position of the empty line after the headers, and the Content-Length found before it (-1: none yet).
+    qsizetype headerEnd = -1;
+    qint64 contentLength = -1;
+
+    QTimer quietTimer;
+    QEventLoop* waitLoop = nullptr;
+};
+
+int clsIPCommunication::Private::Communicate(const QString& server, const QString& message, int responseType)
+{
+    // The end rule is in force before any answer data is taken in.
+    if (responseType == FirstData || responseType == HtmlClose || responseType == ContentLength) {
+        mBolEndAtHtmlClose = responseType == HtmlClose;
+        mBolEndAtContentLength = responseType == ContentLength;
+    }
+    int result = COMM_OK;
+    if (!ConnectToServer(server)) {
+        result = COMM_NO_CONNECTION;
+    } else if (!SendToServer(message)) {
+        result = COMM_SEND_FAILED;
+    } else if (!WaitForAnswer()) {
+        result = COMM_NO_ANSWER;
+    }
+    // Nothing is taken in after the exchange has ended.
+    closeConnection();
+    return result;
+}
+
+bool clsIPCommunication::Private::ConnectToServer(const QString& server)
+{
+    try {
+        log(QStringLiteral("Connecting to ") + server, false);
+        answer.clear();
+        mBolAnswerDone = false;
+        mBolConnectionEnded = false;
+        mBolTooLong = false;
+        headerEnd = -1;
+        contentLength = -1;
+        useServer(server);
+        createSocket();
+        if (mBolTls) {
+            socket->connectToHostEncrypted(mStrHost, mRemotePort);
+        } else {
+            socket->connectToHost(mStrHost, mRemotePort);
+        }
+        const bool ended = waitFor([this] { return connectionUp() || mBolConnectionEnded; }, gWaitLimits.connection);
+        if (!ended) {
+            throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
+        }
+        // The socket reports a close by the server as no error of its own.
+        if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
+            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
+        }
+        return connectionUp();
+    } catch (...) {
+        recordError(ConnectPlace);
+        return false;
+    }
+}
+
+bool clsIPCommunication::Private::SendToServer(const QString& message)
+{
+    try {
+        log(QStringLiteral("Send: ") + message, false);
+        trace(true, message);
+        const QByteArray bytes = codepage::toAnsi(message);
+        mLngRequestBytes = bytes.size();
+        mLngBytesWritten = 0;
+        if (!connectionUp() || socket->write(bytes) != bytes.size()) {
+            throw ProgramError(socket->error(), Source, socket->errorString());
+        }
+        // Done when the connection has taken the whole request, or the server has already answered.
+        const bool ended = waitFor([this] { return requestHandedOver() || mBolConnectionEnded || !answer.isEmpty(); },
+                                   gWaitLimits.connection);
+        if (requestHandedOver() || !answer.isEmpty()) {
+            return true;
+        }
+        if (ended) {
+            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed while sending"));
+        }
+        throw ProgramError(TimedOut, Source, QStringLiteral("Send timed out"));
+    } catch (...) {
+        recordError(ConnectPlace);
+        return false;
+    }
+}
+
+bool clsIPCommunication::Private::WaitForAnswer()
+{
+    waitFor([this] { return mBolAnswerDone || mBolConnectionEnded || mBolTooLong; }, gWaitLimits.answer);
+    if (mBolTooLong) {
+        return false;
+    }
+    // A server that closes after sending has said all it will say. Under the first-data rule the answer was
+    // complete with its first chunk.
+    const bool firstDataRule = !mBolEndAtHtmlClose && !mBolEndAtContentLength;
+    return mBolAnswerDone || (!answer.isEmpty() && (mBolConnectionEnded || firstDataRule));
+}
+
+// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's.
+void clsIPCommunication::Private::useServer(const QString& server)
+{
+    mStrHost = server;
+    mRemotePort = mBolTls ? HttpsPort : HttpPort;
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    // A second colon marks an IPv6 address, which carries no port here.
+    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
+        mStrHost = server.left(colon);
+        mRemotePort = portNumber(server.mid(colon + 1));
+    }
+    if (mBolPortSet) {
+        mRemotePort = portNumber(QString::number(mLngPort));
+    }
+}
+
+void clsIPCommunication::Private::createSocket()
+{
+    dropSocket();
+    socket = std::make_unique<QSslSocket>();
+    socket->setReadBufferSize(ReadChunkBytes);
+    socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    QObject::connect(socket.get(), &QSslSocket::readyRead, q, [this] { onDataArrival(); });
+    QObject::connect(socket.get(), &QSslSocket::disconnected, q, [this] { onClose(); });
+    QObject::connect(socket.get(), &QSslSocket::errorOccurred, q,
+                     [this](QAbstractSocket::SocketError error) { onError(error); });
+    QObject::connect(socket.get(), &QSslSocket::sslErrors, q,
+                     [this](const QList<QSslError>& errors) { onCertificateErrors(errors); });
+    QObject::connect(socket.get(), &QSslSocket::stateChanged, q, [this](QAbstractSocket::SocketState state) {
+        mBolConnectionEnded = state == QAbstractSocket::UnconnectedState;
+        wake();
+    });
+    QObject::connect(socket.get(), &QSslSocket::connected, q, [this] { wake(); });
+    QObject::connect(socket.get(), &QSslSocket::encrypted, q, [this] { wake(); });
+    // Counts the request's bytes as the connection takes them (after encryption, for TLS).
+    QObject::connect(socket.get(), &QSslSocket::bytesWritten, q, [this](qint64 written) {
+        mLngBytesWritten += written;
+        wake();
+    });
+}
+
+// Our own close is no event of the exchange: the signals go first, so nothing is logged or taken in.
+void clsIPCommunication::Private::dropSocket()
+{
+    if (socket) {
+        socket->disconnect(q);
+        socket->abort();
+        socket.reset();
+    }
+}
+
+void clsIPCommunication::Private::closeConnection()
+{
+    quietTimer.stop();
+    if (socket) {
+        socket->disconnect(q);
+        socket->abort();
+    }
+}
+
+bool clsIPCommunication::Private::connectionUp() const
+{
+    return socket && socket->state() == QAbstractSocket::ConnectedState && (!mBolTls || socket->isEncrypted());
+}
+
+bool clsIPCommunication::Private::requestHandedOver() const
+{
+    return mLngBytesWritten >= mLngRequestBytes;
+}
+
+// Runs a nested event loop until done() holds or the limit passes; the loop sleeps between events.
+bool clsIPCommunication::Private::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    waitLoop = &loop;
+    while (!done() && !deadline.hasExpired()) {
+        timer.start(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+        loop.exec();
+    }
+    waitLoop = nullptr;
+    return done();
+}
+
+void clsIPCommunication::Private::wake()
+{
+    if (waitLoop) {
+        waitLoop->quit();
+    }
+}
+
+void clsIPCommunication::Private::onDataArrival()
+{
+    try {
+        takeData();
+    } catch (...) {
+        recordError(DataPlace);
+    }
+    wake();
+}
+
+void clsIPCommunication::Private::takeData()
+{
+    const QString chunk = codepage::fromAnsi(socket->readAll());
+    if (chunk.isEmpty()) {
+        return;
+    }
+    if (answer.size() + chunk.size() > MaxAnswerBytes) {
+        mBolTooLong = true;
+        closeConnection();
+        throw ProgramError(OutOfMemory, Source,
+                           QStringLiteral("Answer longer than ") + QString::number(MaxAnswerBytes) +
+                               QStringLiteral(" bytes, connection closed"));
+    }
+    const qsizetype previousSize = answer.size();
+    answer.append(chunk);
+    applyEndRule(previousSize);
+    log(QStringLiteral("Receiving data from ") + mStrHost, false);
+    log(chunk, false);
+    trace(false, chunk);
+}
+
+// Looks only at the text that the new chunk can have changed, so an answer in many small chunks costs no more
+// than one in a single chunk.
+void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
+{
+    if (headerEnd < 0) {
+        headerEnd = answer.indexOf(EmptyLine, std::max<qsizetype>(previousSize - (EmptyLine.size() - 1), 0));
+        if (headerEnd >= 0) {
+            const qsizetype header = answer.left(headerEnd).indexOf(ContentLengthHeader, 0, Qt::CaseInsensitive);
+            contentLength = header < 0 ? -1 : leadingNumber(answer, header + ContentLengthHeader.size());
+        }
+    }
+    if (mBolEndAtHtmlClose) {
+        const qsizetype from = std::max<qsizetype>(previousSize - (HtmlCloseTag.size() - 1), 0);
+        mBolAnswerDone = mBolAnswerDone || answer.indexOf(HtmlCloseTag, from, Qt::CaseInsensitive) >= 0;
+    } else if (mBolEndAtContentLength) {
+        mBolAnswerDone = contentLengthMet();
+    } else {
+        // First data: take what follows until the Content-Length is met, the server closes, or it falls quiet.
+        mBolAnswerDone = contentLengthMet();
+        quietTimer.start(gWaitLimits.quietGap);
+    }
+}
+
+bool clsIPCommunication::Private::contentLengthMet() const
+{
+    return headerEnd >= 0 && contentLength >= 0 && answer.size() - headerEnd - EmptyLine.size() >= contentLength;
+}
+
+void clsIPCommunication::Private::onClose()
+{
+    try {
+        // What arrived together with the close is still part of the answer.
+        takeData();
+    } catch (...) {
+        recordError(DataPlace);
+    }
+    try {
+        log(QStringLiteral("Connection Closed"), false);
+    } catch (...) {
+        recordError(ClosePlace);
+    }
+    wake();
+}
+
+void clsIPCommunication::Private::onError(QAbstractSocket::SocketError error)
+{
+    // A close by the server is reported as its own event.
+    if (error != QAbstractSocket::RemoteHostClosedError) {
+        try {
+            log(QStringLiteral("Communication Error ") + QString::number(error) + QLatin1Char(':') +
+                    socket->errorString(),
+                true);
+        } catch (...) {
+            recordError(ErrorPlace);
+        }
+    }
+    wake();
+}
+
+void clsIPCommunication::Private::onCertificateErrors(const QList<QSslError>& errors)
+{
+    QStringList reasons;
+    for (const QSslError& error : errors) {
+        reasons.append(error.errorString());
+    }
+    try {
+        log(QStringLiteral("Certificate of ") + mStrHost + QStringLiteral(" refused: ") +
+                reasons.join(QStringLiteral("; ")),
+            true);
+    } catch (...) {
+        recordError(ErrorPlace);
+    }
+}
+
+void clsIPCommunication::Private::log(const QString& text, bool force) const
+{
+    bsLogFile::WriteAppLog(bsHelper::MaskSecrets(text, secrets), force);
+}
+
+void clsIPCommunication::Private::trace(bool sent, const QString& body) const
+{
+    bsLogFile::WriteTrace(sent, bsHelper::MaskSecrets(traceHead(), secrets), bsHelper::MaskSecrets(body, secrets));
+}
+
+void clsIPCommunication::setWaitLimits(const WaitLimits& limits)
+{
+    gWaitLimits = limits;
+}
+
+clsIPCommunication::WaitLimits clsIPCommunication::waitLimits()
+{
+    return gWaitLimits;
+}
+
+clsIPCommunication::clsIPCommunication(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+
+clsIPCommunication::~clsIPCommunication() = default;
+
+qint32 clsIPCommunication::Port() const
+{
+    return d->mLngPort;
+}
+
+void clsIPCommunication::setPort(qint32 port)
+{
+    d->mLngPort = port;
+    d->mBolPortSet = true;
+}
+
+void clsIPCommunication::setTls(bool useTls)
+{
+    d->mBolTls = useTls;
+}
+
+void clsIPCommunication::setSecrets(const QStringList& secrets)
+{
+    d->secrets = secrets;
+}
+
+int clsIPCommunication::Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType)
+{
+    return d->Communicate(pStrServer, pStrMessage, pResponseType);
+}
+
+QString clsIPCommunication::ServerAnswer() const
+{
+    return d->answer;
+}

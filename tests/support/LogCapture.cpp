@@ -1,0 +1,44 @@
+#include "support/LogCapture.h"
+
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "platform/codepage.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+namespace {
+
+QString readLog(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? codepage::fromAnsi(file.readAll()) : QString();
+}
+
+} // namespace
+
+LogCapture::LogCapture(bool logSwitch)
+{
+    testenv::freshRegistryDir();
+    Settings = std::make_unique<clsSettings>();
+    Settings->setDoLog(logSwitch);
+    AppLogFile = mFolder.filePath(QStringLiteral("APPLOG.TXT"));
+    TraceFile = mFolder.filePath(QStringLiteral("TRACE.TXT"));
+}
+
+LogCapture::~LogCapture()
+{
+    Settings.reset();
+    AppLogFile.clear();
+    TraceFile.clear();
+}
+
+QString LogCapture::appLog() const
+{
+    return readLog(AppLogFile);
+}
+
+QString LogCapture::trace() const
+{
+    return readLog(TraceFile);
+}

@@ -1,0 +1,86 @@
+#include "transport/Encoders.h"
+
+#include <gtest/gtest.h>
+
+using namespace bsHelper;
+
+namespace {
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST(Encoders, UrlEncodeKeepsOnlyLettersAndDigits)
+{
+    struct Case
+    {
+        const char* text;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"abcxyzABCXYZ0189", "abcxyzABCXYZ0189"},
+        {"a b&c", "a+b%26c"},
+        {"line\r\nbreak", "line%0D%0Abreak"},
+        {"-._~*", "%2D%2E%5F%7E%2A"},
+        {"!/:@[`{~", "%21%2F%3A%40%5B%60%7B%7E"},
+        {"+41", "%2B41"},
+        {"=?", "%3D%3F"},
+        {"\t\x01\x7f", "\t\x01\x7f"},
+        // Windows-1252 bytes of non-ASCII text; what the code page lacks goes as "?".
+        {"\u00df\u00e4\u00dc", "%DF%E4%DC"},
+        {"\u20ac\u201e", "%80%84"},
+        {"\u0416", "%3F"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UrlEncode(q(c.text)), q(c.encoded)) << c.text;
+    }
+}
+
+TEST(Encoders, CharRefEncodeWritesTerminatedReferences)
+{
+    struct Case
+    {
+        const char* text;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"a<b>&c", "a&#60;b&#62;&#38;c"},
+        {"\"quoted\" 'x'", "\"quoted\" 'x'"},
+        // The ";" keeps a following digit from changing the character.
+        {"\u00e41", "&#228;1"},
+        {"Gr\u00fc\u00dfe", "Gr&#252;&#223;e"},
+        {"\u20ac", "&#8364;"},
+        {"\u0416", "?"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharRefEncode(q(c.text)), q(c.encoded)) << c.text;
+    }
+}
+
+TEST(Encoders, Base64EncodePadsToFourCharacters)
+{
+    struct Case
+    {
+        const char* text;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"", ""},           {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"user:pa\u00dfword", "dXNlcjpwYd93b3Jk"},
+        {"\u20ac", "gA=="},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Base64Encode(q(c.text)), q(c.encoded)) << c.text;
+    }
+}
+
+TEST(Encoders, Base64EncodeHasNoLineBreaksInLongTexts)
+{
+    const QString encoded = Base64Encode(QString(40000, QLatin1Char('x')));
+    EXPECT_EQ(encoded.size(), 53336);
+    EXPECT_FALSE(encoded.contains(QLatin1Char('\n')));
+}

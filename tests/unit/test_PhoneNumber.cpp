@@ -1,0 +1,64 @@
+#include "transport/PhoneNumber.h"
+
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PhoneNumber : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::freshRegistryDir();
+        Settings = std::make_unique<clsSettings>();
+    }
+    void TearDown() override { Settings.reset(); }
+};
+
+} // namespace
+
+TEST_F(PhoneNumber, BringsNumbersIntoTheInternationalForm)
+{
+    struct Case
+    {
+        const char* countryCode;
+        const char* input;
+        const char* normalised;
+    };
+    const Case cases[] = {
+        {"0049", "+49 170 1234", "00491701234"},
+        {"0049", "0170/1234", "00491701234"},
+        {"0049", "++49 170 1234", "00491701234"},
+        {"0049", "0043 664 1234", "00436641234"},
+        {"0049", "(0170) 12-34 ext", "00491701234"},
+        {"0049", "170 1234", "00491701234"},
+        {"0049", "00170", "00170"},
+        {"0049", "0", "0049"},
+        {"0049", "+", "00"},
+        {"0049", "+49+1", "0049+1"},
+        {"0049", "abc", ""},
+        {"0049", "", ""},
+        {"43", "0664 1234", "00436641234"},
+        {"", "0664", "00664"},
+    };
+    for (const Case& c : cases) {
+        Settings->setCountryCode(QString::fromUtf8(c.countryCode));
+        EXPECT_EQ(bsHelper::NormalizePhoneNumber(QString::fromUtf8(c.input)), QString::fromUtf8(c.normalised))
+            << c.countryCode << " " << c.input;
+    }
+}
+
+TEST_F(PhoneNumber, NormalisingTwiceChangesNothing)
+{
+    Settings->setCountryCode(QStringLiteral("0041"));
+    const char* inputs[] = {"079 123 45 67", "+41 79 123 45 67", "0041791234567", "++1 555", "7"};
+    for (const char* input : inputs) {
+        const QString once = bsHelper::NormalizePhoneNumber(QString::fromUtf8(input));
+        EXPECT_TRUE(once.startsWith(QStringLiteral("00"))) << input;
+        EXPECT_EQ(bsHelper::NormalizePhoneNumber(once), once) << input;
+    }
+}

@@ -1,0 +1,30 @@
+#include "transport/SecretMask.h"
+
+#include <gtest/gtest.h>
+
+using bsHelper::MaskSecrets;
+
+TEST(SecretMask, HidesEveryOccurrenceOfEverySecret)
+{
+    struct Case
+    {
+        const char* text;
+        QStringList secrets;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"user=joe&password=s3cret", {QStringLiteral("s3cret")}, "user=joe&password=*****"},
+        {"s3cret and s3cret", {QStringLiteral("s3cret")}, "***** and *****"},
+        {"pw=p%26w&id=p&w", {QStringLiteral("p&w"), QStringLiteral("p%26w")}, "pw=*****&id=*****"},
+        // Overlapping and nested secrets are hidden whole, without leaking the characters they share.
+        {"xabcdx", {QStringLiteral("abc"), QStringLiteral("bcd")}, "x*****x"},
+        {"password", {QStringLiteral("pass"), QStringLiteral("password")}, "*****"},
+        {"aaaa", {QStringLiteral("aa")}, "*****"},
+        {"nothing here", {QString(), QStringLiteral("absent")}, "nothing here"},
+        {"", {QStringLiteral("x")}, ""},
+        {"key", {}, "key"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MaskSecrets(QString::fromUtf8(c.text), c.secrets), QString::fromUtf8(c.masked)) << c.text;
+    }
+}

@@ -1,0 +1,356 @@
+#include "transport/clsIPCommunication.h"
+
+#include "platform/codepage.h"
+#include "support/FakeServer.h"
+#include "support/LogCapture.h"
+
+#include <QSslConfiguration>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Request = QStringLiteral("GET /send?text=Gr%FC%DFe&pw=s3cret HTTP/1.0\r\nHost: gw\r\n\r\n");
+const QByteArray Ok = "HTTP/1.0 200 OK\r\n\r\nID: 1";
+
+QString text(const QByteArray& bytes)
+{
+    return codepage::fromAnsi(bytes);
+}
+
+class IPCommunication : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        // Long enough never to end a test that expects an answer; tests of the limits shorten them.
+        setLimits(20s, 20s, 100ms);
+    }
+    void TearDown() override { clsIPCommunication::setWaitLimits({}); }
+
+    static void setLimits(std::chrono::milliseconds answer, std::chrono::milliseconds connection,
+                          std::chrono::milliseconds quietGap)
+    {
+        clsIPCommunication::setWaitLimits({answer, connection, quietGap});
+    }
+
+    int communicate(const QString& request = Request, int responseType = clsIPCommunication::FirstData)
+    {
+        return client.Communicate(server.address(), request, responseType);
+    }
+
+    LogCapture logs{true};
+    FakeServer server;
+    clsIPCommunication client;
+};
+
+} // namespace
+
+TEST_F(IPCommunication, SendsTheRequestBytesAndReturnsTheAnswer)
+{
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nGr\xfc\xdf"
+                     "e\x80");
+    server.setCloseAfterAnswer(true);
+    const QString request = QStringLiteral("GET /?t=\u00e4\u20ac HTTP/1.0\r\nHost: gw\r\n\r\n");
+
+    EXPECT_EQ(communicate(request), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nGr\u00fc\u00dfe\u20ac"));
+    ASSERT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.requests().at(0), QByteArray("GET /?t=\xe4\x80 HTTP/1.0\r\nHost: gw\r\n\r\n"));
+}
+
+TEST_F(IPCommunication, EndRulesDecideWhenTheAnswerIsComplete)
+{
+    struct Case
+    {
+        const char* name;
+        int rule;
+        QList<QByteArray> chunks;
+        int result;
+    };
+    const Case cases[] = {
+        {"first data", 0, {Ok}, 1},
+        {"html close in upper case", 1, {"HTTP/1.0 200 OK\r\n\r\n<HTML>x</HTML>"}, 1},
+        {"html close split between chunks", 1, {"HTTP/1.0 200 OK\r\n\r\n<html>x</ht", "ml>"}, 1},
+        {"html close missing", 1, {"HTTP/1.0 200 OK\r\n\r\n<html>x"}, 4},
+        {"content length met", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123456789"}, 1},
+        {"content length short by one", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n012345678"}, 4},
+        {"content length in other case", 2, {"HTTP/1.0 200 OK\r\ncontent-LENGTH: 2\r\n\r\nOK"}, 1},
+        {"content length larger than the body", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nOK and more"}, 1},
+        {"content length missing", 2, {Ok}, 4},
+        {"content length only in the body", 2, {"HTTP/1.0 200 OK\r\n\r\nContent-Length: 0"}, 4},
+        {"content length negative", 2, {"HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\n"}, 1},
+        {"content length not a number", 2, {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n"}, 1},
+        {"content length huge", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nx"}, 4},
+        {"headers without an empty line", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n"}, 4},
+        {"status line without line end", 0, {"HTTP/1.0 200 OK"}, 1},
+    };
+    for (const Case& c : cases) {
+        FakeServer gateway;
+        ASSERT_TRUE(gateway.start());
+        gateway.setAnswerChunks(c.chunks, 50ms);
+        setLimits(c.result == 1 ? 20s : 500ms, 20s, 100ms);
+        clsIPCommunication exchange;
+        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, c.rule), c.result) << c.name;
+        if (c.result == 1) {
+            EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
+        }
+    }
+}
+
+TEST_F(IPCommunication, AnswerInOneByteChunksIsCollectedWhole)
+{
+    const QByteArray answer = "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\n<html>ok</html>";
+    QList<QByteArray> bytes;
+    for (const char byte : answer) {
+        bytes.append(QByteArray(1, byte));
+    }
+    server.setAnswerChunks(bytes, 1ms);
+    for (const int rule : {clsIPCommunication::HtmlClose, clsIPCommunication::ContentLength}) {
+        EXPECT_EQ(communicate(Request, rule), clsIPCommunication::COMM_OK) << rule;
+    }
+    EXPECT_EQ(client.ServerAnswer(), text(answer.left(answer.size() - 3)));
+}
+
+TEST_F(IPCommunication, ServerClosingAfterDataEndsTheWaitWithTheAnswer)
+{
+    server.setAnswerChunks({"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n", "short"}, 50ms);
+    server.setCloseAfterAnswer(true);
+    EXPECT_EQ(communicate(Request, clsIPCommunication::ContentLength), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"));
+    EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Connection Closed\r\n")));
+}
+
+TEST_F(IPCommunication, ServerClosingWithoutDataIsNoAnswer)
+{
+    server.setAnswer(QByteArray());
+    server.setCloseAfterAnswer(true);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_EQ(client.ServerAnswer(), QString());
+}
+
+TEST_F(IPCommunication, FirstDataRuleTakesTheRestUntilContentLengthOrClose)
+{
+    setLimits(20s, 20s, 20s);
+    server.setAnswerChunks({"HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nabc", "def", "never taken"}, 100ms);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nabcdef"));
+
+    FakeServer closing;
+    ASSERT_TRUE(closing.start());
+    closing.setAnswerChunks({"HTTP/1.0 200 OK\r\n\r\nabc", "def"}, 100ms);
+    closing.setCloseAfterAnswer(true);
+    EXPECT_EQ(client.Communicate(closing.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nabcdef"));
+}
+
+TEST_F(IPCommunication, FirstDataRuleEndsWhenTheServerFallsQuiet)
+{
+    setLimits(20s, 20s, 200ms);
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nabc");
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nabc"));
+}
+
+TEST_F(IPCommunication, SilentServersRunIntoTheAnswerLimit)
+{
+    setLimits(300ms, 20s, 20s);
+    for (const auto behaviour : {FakeServer::Behaviour::Silent, FakeServer::Behaviour::NotReading}) {
+        FakeServer gateway;
+        ASSERT_TRUE(gateway.start());
+        gateway.setBehaviour(behaviour);
+        clsIPCommunication exchange;
+        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+        EXPECT_EQ(gateway.connectionCount(), 1);
+    }
+}
+
+TEST_F(IPCommunication, RequestTheServerNeverTakesIsASendFailure)
+{
+    LogCapture quiet(false);
+    setLimits(20s, 500ms, 20s);
+    server.setBehaviour(FakeServer::Behaviour::NotReading);
+    // Far more than the socket buffers of both ends hold.
+    const QString request = QString(32 * 1024 * 1024, QLatin1Char('x'));
+    EXPECT_EQ(client.Communicate(server.address(), request, 0), clsIPCommunication::COMM_SEND_FAILED);
+    EXPECT_TRUE(quiet.appLog().contains(QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 "
+                                                       "Src=clsIPCommunication Desc=Send timed out\r\n")));
+}
+
+TEST_F(IPCommunication, EndlessAnswerIsCutAtTheLimit)
+{
+    server.setBehaviour(FakeServer::Behaviour::Endless);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_LE(client.ServerAnswer().size(), clsIPCommunication::MaxAnswerBytes);
+    EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*clsIPCommunication:DataArrival No=7 Src=clsIPCommunication "
+                                                      "Desc=Answer longer than 1048576 bytes, connection closed\r\n")));
+}
+
+TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
+{
+    LogCapture quiet(false);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("127.0.0.1:") + QString::number(closed.serverPort());
+    closed.close();
+    struct Case
+    {
+        QString server;
+        QString logged;
+    };
+    const Case cases[] = {
+        {refused, QStringLiteral("*Communication Error 0:Connection refused\r\n")},
+        {QStringLiteral("no such host"), QStringLiteral("*Communication Error 2:")},
+        {QStringLiteral("127.0.0.1:70000"),
+         QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid port: 70000")},
+    };
+    for (const Case& c : cases) {
+        clsIPCommunication exchange;
+        EXPECT_EQ(exchange.Communicate(c.server, Request, 0), clsIPCommunication::COMM_NO_CONNECTION)
+            << c.server.toStdString();
+        EXPECT_TRUE(quiet.appLog().contains(c.logged)) << quiet.appLog().toStdString();
+    }
+    EXPECT_FALSE(quiet.appLog().contains(QStringLiteral("Connecting to")));
+}
+
+TEST_F(IPCommunication, ConnectionWaitIsBounded)
+{
+    setLimits(20s, 300ms, 20s);
+    FakeServer unreachable;
+    unreachable.setBehaviour(FakeServer::Behaviour::Unreachable);
+    ASSERT_TRUE(unreachable.start());
+    EXPECT_EQ(client.Communicate(unreachable.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+
+    // A TLS client at a server that never answers the handshake.
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    clsIPCommunication tls;
+    tls.setTls(true);
+    EXPECT_EQ(tls.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+
+    const QString timedOut = QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 Src=clsIPCommunication "
+                                            "Desc=Connection timed out\r\n");
+    EXPECT_EQ(logs.appLog().count(timedOut), 2);
+    EXPECT_EQ(unreachable.connectionCount(), 0);
+}
+
+TEST_F(IPCommunication, PortComesFromSetPortThenTheServerNameThenTheDefault)
+{
+    EXPECT_EQ(client.Port(), 80);
+    server.setAnswer(Ok);
+    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*S*") + server.address() + QStringLiteral("*\r\n")));
+
+    client.setPort(server.serverPort());
+    EXPECT_EQ(client.Port(), server.serverPort());
+    EXPECT_EQ(client.Communicate(QStringLiteral("127.0.0.1:1"), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.Communicate(QStringLiteral("127.0.0.1"), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(server.connectionCount(), 3);
+}
+
+TEST_F(IPCommunication, WritesEveryExchangeLineWithSecretsHidden)
+{
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\necho s3cret");
+    server.setCloseAfterAnswer(true);
+    client.setSecrets({QStringLiteral("s3cret"), QString()});
+    ASSERT_EQ(communicate(), clsIPCommunication::COMM_OK);
+
+    const QString masked = QStringLiteral("GET /send?text=Gr%FC%DFe&pw=***** HTTP/1.0\r\nHost: gw\r\n\r\n");
+    const QString app = logs.appLog();
+    const QStringList lines = {
+        QStringLiteral("*Connecting to ") + server.address() + QStringLiteral("\r\n"),
+        QStringLiteral("*Send: ") + masked + QStringLiteral("\r\n"),
+        QStringLiteral("*Receiving data from 127.0.0.1\r\n"),
+        QStringLiteral("*HTTP/1.0 200 OK\r\n\r\necho *****\r\n"),
+        QStringLiteral("*Connection Closed\r\n"),
+    };
+    qsizetype from = 0;
+    for (const QString& line : lines) {
+        const qsizetype at = app.indexOf(line, from);
+        EXPECT_GE(at, from) << line.toStdString() << "\nin\n" << app.toStdString();
+        from = std::max(at, from);
+    }
+    const QString trace = logs.trace();
+    EXPECT_TRUE(trace.contains(QStringLiteral("*S*") + server.address() + QStringLiteral("*\r\n") + masked +
+                               QStringLiteral("\r\n")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("*R*") + server.address() +
+                               QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\necho *****\r\n")));
+    EXPECT_FALSE(app.contains(QStringLiteral("s3cret")));
+    EXPECT_FALSE(trace.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(IPCommunication, WindowEventsRunWhileTheAnswerIsAwaited)
+{
+    server.setAnswer(Ok);
+    server.setHoldAnswers(true);
+    int ticks = 0;
+    QTimer timer;
+    // The server answers only after the timer has fired a few times, which it can do only if events run.
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3) {
+            server.releaseAnswers();
+        }
+    });
+    timer.start(10ms);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_GE(ticks, 3);
+}
+
+class IPCommunicationTls : public IPCommunication
+{
+protected:
+    void SetUp() override
+    {
+        IPCommunication::SetUp();
+        certificates = createTestCertificates();
+        ASSERT_FALSE(certificates.server.isNull());
+        ASSERT_FALSE(certificates.key.isNull());
+        ASSERT_TRUE(tlsServer.startTls(certificates.server, certificates.key));
+        tlsServer.setAnswer(Ok);
+        client.setTls(true);
+    }
+    void TearDown() override
+    {
+        QSslConfiguration::setDefaultConfiguration(systemDefault);
+        IPCommunication::TearDown();
+    }
+
+    void trustTestAuthority()
+    {
+        QSslConfiguration configuration = systemDefault;
+        configuration.addCaCertificate(certificates.authority);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
+    const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+    TestCertificates certificates;
+    FakeServer tlsServer;
+};
+
+TEST_F(IPCommunicationTls, TrustedCertificateCarriesTheExchange)
+{
+    trustTestAuthority();
+    clsIPCommunication exchange;
+    exchange.setTls(true);
+    EXPECT_EQ(exchange.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
+    EXPECT_EQ(tlsServer.requests().value(0), codepage::toAnsi(Request));
+
+    // Sent in full over TLS, then no answer: result 4, not a send failure.
+    setLimits(300ms, 20s, 20s);
+    tlsServer.setBehaviour(FakeServer::Behaviour::Silent);
+    clsIPCommunication unanswered;
+    unanswered.setTls(true);
+    EXPECT_EQ(unanswered.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_EQ(tlsServer.requests().value(1), codepage::toAnsi(Request));
+}
+
+TEST_F(IPCommunicationTls, UntrustedCertificateCannotConnect)
+{
+    LogCapture quiet(false);
+    EXPECT_EQ(client.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+    EXPECT_TRUE(quiet.appLog().contains(QStringLiteral("*Certificate of 127.0.0.1 refused: ")));
+    EXPECT_TRUE(tlsServer.requests().value(0).isEmpty());
+}
