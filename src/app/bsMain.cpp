@@ -1,42 +1,26 @@
 #include "app/bsMain.h"
 
+#include "app/DataFolder.h"
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
+#include "app/ProgramError.h"
 #include "app/StartupHelpers.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "gateways/iSMSGateWay.h"
+#include "gateways/GatewayCatalogue.h"
 #include "platform/ActivationServer.h"
 #include "platform/InstanceLock.h"
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPointer>
 
 namespace {
 
-const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
-
 // Answers a second start of the program by bringing the main window to the front.
 std::unique_ptr<ActivationServer> activationServer;
-
-QString documentsFolder()
-{
-    QString folder;
-    bsHelper::IgnoreErrors(
-        [&folder] { folder = varnok::reg_GetSettingString(ShellFoldersKey, QStringLiteral("Personal"), QString()); });
-    return bsHelper::AddBackslash(folder);
-}
-
-// Creates the data folder (one level: the documents folder itself must exist); false when it cannot be made.
-bool createDataFolder()
-{
-    return bsHelper::FolderExists(DataPath) || QDir().mkdir(DataPath);
-}
 
 void loadMainWindow()
 {
@@ -68,18 +52,19 @@ int Main()
         return 0;
     }
 
-    bsHelper::IgnoreErrors([] { Settings = std::make_unique<clsSettings>(); });
-    DataPath = documentsFolder() + AppTitle + QLatin1Char('/');
-    if (!createDataFolder()) {
+    // Without its settings the program cannot run: say why instead of going on without them.
+    try {
+        Settings = std::make_unique<clsSettings>();
+    } catch (const ProgramError& error) {
+        bsHelper::ShowMessageBox(error.Description(), bsHelper::BoxIcon::Error);
+        return 1;
+    }
+    if (!SetUpDataFolder()) {
         bsHelper::ShowMessageBox(bsLanguage::GetText(0), bsHelper::BoxIcon::Error);
         return 1;
     }
-    AppLogFile = DataPath + QStringLiteral("APPLOG.TXT");
-    TraceFile = DataPath + QStringLiteral("TRACE.TXT");
-    SmsLogFile = DataPath + QStringLiteral("SMSLOG.TXT");
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Start:") + AppTitle, false); });
-
-    // The gateway driver of the "Interface" setting and the template store are created here, before the window.
+    bsHelper::IgnoreErrors([] { Gateway = GatewayCatalogue::CreateConfigured(*Settings); });
 
     loadMainWindow();
     return -1;

@@ -17,8 +17,13 @@ QString flag(bool value)
 
 } // namespace
 
+QString clsSettings::MainKey()
+{
+    return QStringLiteral("Software\\KORVAL\\Pelmora");
+}
+
 clsSettings::clsSettings()
-    : mStrKey(QStringLiteral("Software\\KORVAL\\Pelmora")),
+    : mStrKey(MainKey()),
       mStrCountryCode(QStringLiteral("00") + QString::number(bsHelper::LocaleCountryCode()))
 {
     ReadSettings();

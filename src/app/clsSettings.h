@@ -10,6 +10,9 @@ public:
     // Sets CountryCode to the locale's default, then reads the stored values.
     clsSettings();
 
+    // The program's registry key under HKEY_CURRENT_USER; the gateways keep their subkeys below it.
+    static QString MainKey();
+
     void ReadSettings();
     void WriteSettings();
 

@@ -47,4 +47,9 @@ QString NormalizePhoneNumber(const QString& text)
     return number;
 }
 
+bool IsValidNumber(const QString& number)
+{
+    return number.size() > 3;
+}
+
 } // namespace bsHelper

@@ -10,5 +10,7 @@ namespace bsHelper {
 // leading "0" and gets the country code in front. The empty text means "no number"; normalising twice changes
 // nothing.
 QString NormalizePhoneNumber(const QString& text);
+// True when a normalised number is long enough to be one: more than three characters.
+bool IsValidNumber(const QString& number);
 
 } // namespace bsHelper

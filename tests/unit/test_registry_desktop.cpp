@@ -151,6 +151,7 @@ TEST_F(RegistryDesktopTest, ARunValueWhoseEntryCannotBeWrittenIsNotStored)
 TEST_F(RegistryDesktopTest, PersonalIsTheXdgDocumentsFolderUntilAValueIsStored)
 {
     const std::string home = testenv::homeDir().toStdString();
+    const std::string absolute = "  XDG_DOCUMENTS_DIR=\"" + home + "/abs docs\"\n";
     struct Case
     {
         const char* what;
@@ -161,7 +162,7 @@ TEST_F(RegistryDesktopTest, PersonalIsTheXdgDocumentsFolderUntilAValueIsStored)
         {"no user-dirs.dirs", nullptr, home + "/Documents"},
         {"under $HOME", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
          home + "/Dokumente"},
-        {"absolute path", "  XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs"},
+        {"absolute path", absolute.c_str(), home + "/abs docs"},
         {"escaped quote, last line wins", "XDG_DOCUMENTS_DIR=\"/first\"\nXDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n",
          home + "/My \"Docs\""},
         {"UTF-8 becomes the code page",
@@ -187,6 +188,13 @@ TEST_F(RegistryDesktopTest, PersonalIsTheXdgDocumentsFolderUntilAValueIsStored)
     }
     EXPECT_EQ(load(HKEY_CURRENT_USER, ShellFolders, "Desktop").result, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(load(HKEY_LOCAL_MACHINE, ShellFolders, "Personal").result, ERROR_FILE_NOT_FOUND);
+
+    // A fresh account without a documents folder gets one, so the program can make its data folder in it.
+    QFile::remove(configHome() + QStringLiteral("/user-dirs.dirs"));
+    const QString documents = QString::fromStdString(home + "/Documents");
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(load(HKEY_CURRENT_USER, ShellFolders, "Personal").result, ERROR_SUCCESS);
+    EXPECT_TRUE(QDir(documents).exists());
 
     ASSERT_EQ(store(HKEY_CURRENT_USER, ShellFolders, "Personal", REG_SZ, std::string("/stored\0", 8)), ERROR_SUCCESS);
     EXPECT_EQ(load(HKEY_CURRENT_USER, ShellFolders, "Personal").data, std::string("/stored\0", 8));

@@ -52,7 +52,10 @@ std::string documentsDir()
             found = std::move(entry);
         }
     }
-    return found.value_or(homeDir() + "/Documents");
+    std::string folder = found.value_or(homeDir() + "/Documents");
+    // A folder that cannot be made is reported by whoever uses it.
+    makeFolders(folder, 0755);
+    return folder;
 }
 
 } // namespace xdg

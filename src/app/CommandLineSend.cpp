@@ -1,0 +1,91 @@
+#include "app/CommandLineSend.h"
+
+#include "app/DataFolder.h"
+#include "app/ProgramError.h"
+#include "app/bsLanguage.h"
+#include "app/bsLogFile.h"
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "gateways/GatewayCatalogue.h"
+#include "transport/PhoneNumber.h"
+
+#include <QTextStream>
+
+namespace {
+
+const QString SendSwitch = QStringLiteral("--send");
+constexpr qsizetype MaxTextLength = 160;
+
+enum ExitCode { Sent = 0, NotSent = 1, BadUsage = 2 };
+
+void printLine(FILE* stream, const QString& text)
+{
+    QTextStream(stream) << text << Qt::endl;
+}
+
+// A catalogue text in the current language, English when no language is set.
+QString message(qint32 id)
+{
+    return bsLanguage::GetText(id, bsLanguage::EnglishText(id));
+}
+
+int send(const QString& number, const QString& text)
+{
+    if (text.isEmpty()) {
+        printLine(stderr, message(71));
+        return BadUsage;
+    }
+    if (text.size() > MaxTextLength) {
+        printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
+        return BadUsage;
+    }
+    const QString recipient = bsHelper::NormalizePhoneNumber(number);
+    if (!bsHelper::IsValidNumber(recipient)) {
+        printLine(stderr, message(70));
+        return BadUsage;
+    }
+    Gateway = GatewayCatalogue::CreateConfigured(*Settings);
+    const bool sent = Gateway->SendSMS(recipient, text, false);
+    const QString outcome = Gateway->LastMessage();
+    bsLogFile::WriteSmsLog(recipient, text, sent, outcome);
+    printLine(stdout, outcome);
+    return sent ? Sent : NotSent;
+}
+
+} // namespace
+
+namespace CommandLineSend {
+
+bool IsRequested(const QString& firstArgument)
+{
+    return firstArgument == SendSwitch;
+}
+
+int Run(const QStringList& arguments)
+{
+    if (arguments.size() != 3) {
+        printLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
+        return BadUsage;
+    }
+    int exitCode = NotSent;
+    try {
+        Settings = std::make_unique<clsSettings>();
+        if (!bsMain::SetUpDataFolder()) {
+            printLine(stderr, message(0));
+            return NotSent;
+        }
+        exitCode = send(arguments.at(1), arguments.at(2));
+    } catch (const ProgramError& error) {
+        printLine(stderr, error.Description());
+        try {
+            bsLogFile::LogError(QStringLiteral("CommandLineSend:Run"), false);
+        } catch (const ProgramError&) {
+            // The error was printed; a log that cannot be written changes nothing.
+        }
+    }
+    Gateway.reset();
+    Settings.reset();
+    return exitCode;
+}
+
+} // namespace CommandLineSend

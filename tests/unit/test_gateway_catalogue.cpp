@@ -1,0 +1,89 @@
+#include "app/clsSettings.h"
+#include "app/varnokbinding.h"
+#include "gateways/GWNoGateway.h"
+#include "gateways/GatewayCatalogue.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+TEST(GatewayCatalogue, HoldsEveryGatewayWithItsLabelPanelAndSubkey)
+{
+    struct Row {
+        const char* label;
+        const char* panel;
+        const char* subkey;
+    };
+    const Row rows[] = {
+        {" Dummy", "ctrSetupGWNoGateway", ""},
+        {"SMSAT", "ctrSetupGWSMSAT", "SMSAT"},
+        {"FIRMENSMS", "ctrSetupGWFirmenSMSAT", "FIRMENSMS"},
+        {"EDIS", "ctrSetupGWEdisAT", "EDIS"},
+        {"MASSENVERSAND", "ctrGWMassenversandDE", "MASSENVERSAND"},
+        {"SERIENSMS", "ctrSerienSMSDE", "SERIENSMS"},
+        {"FITSMS", "ctrFitSMSDE", "FITSMS"},
+        {"TOPCONCEPTS", "ctrTopConceptsDe", "TOPCONCEPTS"},
+        {"WEKAY", "ctrWekayCom", "WEKAY"},
+        {"SMSCREATOR", "ctrSMSCreatorDE", "SMSCREATOR"},
+        {"ECALL", "ctrECAllCH", "ECALL"},
+        {"ASPSMS", "ctrASPSMSCOM", "ASPSMS"},
+        {"SKYTE", "ctrASPSMSCOM", "ASPSMS"},
+        {"CLICKATELL", "ctrClickatellCom", "CLICKATELL"},
+        {"SMSHOSTING", "ctrSMSHostingIT", "SMSHOSTING"},
+        {"SMSITALY", "ctrSMSItalyCom", "SMSITALY"},
+        {"24X", "ctr24xCom", "24X"},
+        {"HSLSMS", "ctrhslsmscom", "HSLSMS"},
+        {"TEAMMESSAGE", "ctrTeamMessageDe", "TEAMMESSAGE"},
+        {"STANDINGWAVE", "ctrStandingWaveCoUk", "STANDINGWAVE"},
+        {"WEB-2-SMS", "ctrWeb_2_SmsDe", "WEB-2-SMS"},
+        {"HTTPTEXT", "ctrHttpTextCom", "HTTPTEXT"},
+        {"VFIRST", "ctrVFirstCom", "VFIRST"},
+    };
+    const auto entries = GatewayCatalogue::Entries();
+    ASSERT_EQ(entries.size(), std::size(rows));
+    for (qint32 number = 0; number < qint32(std::size(rows)); ++number) {
+        const GatewayEntry& entry = entries[std::size_t(number)];
+        EXPECT_EQ(entry.number, number);
+        EXPECT_EQ(entry.label, QLatin1String(rows[number].label));
+        EXPECT_EQ(entry.panelId, QStringLiteral("Pelmora.") + QLatin1String(rows[number].panel));
+        EXPECT_EQ(entry.subkey, QLatin1String(rows[number].subkey));
+        EXPECT_EQ(GatewayCatalogue::Find(number), &entry);
+        EXPECT_NE(entry.create(), nullptr);
+    }
+    EXPECT_EQ(GatewayCatalogue::Find(-1), nullptr);
+    EXPECT_EQ(GatewayCatalogue::Find(23), nullptr);
+}
+
+TEST(GatewayCatalogue, CreatesTheConfiguredDriverAndFallsBackToTheNullGateway)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"13", "clickatell.com"}, {"0", "Dummy"}, {"23", "Dummy"}, {"-1", "Dummy"}, {"abc", "Dummy"},
+    };
+    for (const auto& [stored, name] : cases) {
+        testenv::freshRegistryDir();
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QLatin1String(stored));
+        clsSettings settings;
+        const auto gateway = GatewayCatalogue::CreateConfigured(settings);
+        EXPECT_EQ(gateway->Name(), QLatin1String(name)) << stored;
+        if (QLatin1String(name) == QLatin1String("Dummy")) {
+            EXPECT_EQ(settings.Interface(), 0) << stored;
+        }
+        // The fall-back reaches the store only with the next save.
+        EXPECT_EQ(varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QString()),
+                  QLatin1String(stored));
+        settings.WriteSettings();
+        EXPECT_EQ(varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QString()),
+                  QLatin1String(stored) == QLatin1String("13") ? QStringLiteral("13") : QStringLiteral("0"));
+    }
+}
+
+TEST(GWNoGateway, RefusesEverySendWithItsFixedText)
+{
+    GWNoGateway gateway;
+    EXPECT_EQ(gateway.LastMessage(), QString());
+    EXPECT_FALSE(gateway.NeedSetup());
+    EXPECT_FALSE(gateway.GetConfirmationEnabled());
+    EXPECT_FALSE(gateway.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("hello"), false));
+    EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+    EXPECT_FALSE(gateway.SendManySms({}, QString(), true));
+    EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+}
