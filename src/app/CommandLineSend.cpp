@@ -16,7 +16,12 @@ namespace {
 const QString SendSwitch = QStringLiteral("--send");
 constexpr qsizetype MaxTextLength = 160;
 
-enum ExitCode { Sent = 0, NotSent = 1, BadUsage = 2 };
+enum ExitCode
+{
+    Sent = 0,
+    NotSent = 1,
+    BadUsage = 2
+};
 
 void printLine(FILE* stream, const QString& text)
 {

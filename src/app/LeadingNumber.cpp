@@ -44,7 +44,8 @@ double LeadingNumber(const QString& text)
     // An exponent counts only when digits follow it.
     if (pos < text.size() && (text.at(pos) == QLatin1Char('e') || text.at(pos) == QLatin1Char('E'))) {
         qsizetype exponent = pos + 1;
-        if (exponent < text.size() && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-'))) {
+        if (exponent < text.size() &&
+            (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-'))) {
             ++exponent;
         }
         const qsizetype exponentEnd = skipDigits(text, exponent);

@@ -7,9 +7,23 @@
 
 namespace bsHelper {
 
-enum class BoxIcon { Error, Information, Question };
-enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxIcon
+{
+    Error,
+    Information,
+    Question
+};
+enum class BoxButtons
+{
+    Ok,
+    YesNo
+};
+enum class BoxAnswer
+{
+    Ok,
+    Yes,
+    No
+};
 
 using MessageBoxHandler = std::function<BoxAnswer(const QString& text, BoxIcon icon, BoxButtons buttons)>;
 

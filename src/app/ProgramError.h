@@ -10,8 +10,7 @@ public:
     ProgramError(qint32 number, QString source, QString description)
         : mLngNumber(number), mStrSource(std::move(source)), mStrDescription(std::move(description)),
           mWhat(mStrDescription.toUtf8())
-    {
-    }
+    {}
 
     qint32 Number() const { return mLngNumber; }
     const QString& Source() const { return mStrSource; }

@@ -23,8 +23,7 @@ QString clsSettings::MainKey()
 }
 
 clsSettings::clsSettings()
-    : mStrKey(MainKey()),
-      mStrCountryCode(QStringLiteral("00") + QString::number(bsHelper::LocaleCountryCode()))
+    : mStrKey(MainKey()), mStrCountryCode(QStringLiteral("00") + QString::number(bsHelper::LocaleCountryCode()))
 {
     ReadSettings();
 }

@@ -14,7 +14,8 @@ namespace {
 using GetSettingString = BSTR (*)(BSTR*, BSTR*, BSTR*);
 using SaveSettingString = int32_t (*)(BSTR*, BSTR*, BSTR*);
 
-struct Library {
+struct Library
+{
     GetSettingString get = nullptr;
     SaveSettingString save = nullptr;
 };
@@ -90,8 +91,8 @@ QString reg_GetSettingString(const QString& key, const QString& name, const QStr
     AnsiArgument nameArgument(name);
     AnsiArgument defaultArgument(defaultText);
     const BSTR result = lib.get(keyArgument.address(), nameArgument.address(), defaultArgument.address());
-    const QString text =
-        codepage::fromAnsi(QByteArray(result == nullptr ? "" : result, static_cast<qsizetype>(SysStringByteLen(result))));
+    const QString text = codepage::fromAnsi(
+        QByteArray(result == nullptr ? "" : result, static_cast<qsizetype>(SysStringByteLen(result))));
     SysFreeString(result);
     return text;
 }

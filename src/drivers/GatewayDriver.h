@@ -12,8 +12,7 @@
 class GatewayDriver : public iSMSGateWay
 {
 public:
-    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText,
-                     bool pBolConfirmationWanted) override;
+    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override { return mProfile.name; }
     bool NeedSetup() const override { return mBolNeedSetup; }
@@ -23,11 +22,21 @@ public:
 
 protected:
     // What happens to the trailing "/" of the URL's path.
-    enum class PathRule { Strip, Keep, Force };
+    enum class PathRule
+    {
+        Strip,
+        Keep,
+        Force
+    };
     // One request per recipient, or one request for all recipients.
-    enum class SendStyle { PerRecipient, OneRequest };
+    enum class SendStyle
+    {
+        PerRecipient,
+        OneRequest
+    };
 
-    struct Profile {
+    struct Profile
+    {
         QString subkey;
         QString name;
         QString homePage;

@@ -20,13 +20,12 @@ clsGWClickatellCom::clsGWClickatellCom()
                      .extraValues = {SenderValue, ApiValue},
                      .requiredValues = {ApiValue},
                      .secretValues = {ApiValue}})
-{
-}
+{}
 
 QString clsGWClickatellCom::BuildRequest(const QStringList& recipients, const QString& text) const
 {
-    QString query = mStrPath + QStringLiteral("?api_id=") + Setting(ApiValue) + QStringLiteral("&user=") +
-                    mStrAccount + QStringLiteral("&password=") + mStrLogin + QStringLiteral("&to=") +
+    QString query = mStrPath + QStringLiteral("?api_id=") + Setting(ApiValue) + QStringLiteral("&user=") + mStrAccount +
+                    QStringLiteral("&password=") + mStrLogin + QStringLiteral("&to=") +
                     ShortNumber(recipients.first()) + QStringLiteral("&text=") + bsHelper::UrlEncode(text);
     if (!Setting(SenderValue).isEmpty()) {
         query += QStringLiteral("&from=") + bsHelper::UrlEncode(Setting(SenderValue));

@@ -6,8 +6,7 @@
 class GWNoGateway : public iSMSGateWay
 {
 public:
-    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText,
-                     bool pBolConfirmationWanted) override;
+    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override;
     bool NeedSetup() const override { return false; }

@@ -10,7 +10,8 @@
 
 class clsSettings;
 
-struct GatewayEntry {
+struct GatewayEntry
+{
     qint32 number;
     QString label;
     std::unique_ptr<iSMSGateWay> (*create)();

@@ -125,6 +125,9 @@ void FakeServer::takeRequest(QSslSocket* socket, qsizetype index)
     if (wasComplete || !requestComplete(request) || mBehaviour == Behaviour::Silent) {
         return;
     }
+    if (!mAnswers.isEmpty()) {
+        setAnswer(mAnswers.value(index, mAnswers.last()));
+    }
     if (mHoldAnswers) {
         mHeld.append(socket);
     } else {

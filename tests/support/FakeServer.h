@@ -51,6 +51,8 @@ public:
     void setBehaviour(Behaviour behaviour) { mBehaviour = behaviour; }
     // The answer in one piece.
     void setAnswer(const QByteArray& answer);
+    // One whole answer per connection, in the order the connections come; the last one serves any further ones.
+    void setAnswers(const QList<QByteArray>& answers) { mAnswers = answers; }
     // The answer in pieces, one write each, "gap" apart.
     void setAnswerChunks(const QList<QByteArray>& chunks, std::chrono::milliseconds gap);
     // Time between the complete request and the first piece.
@@ -76,6 +78,7 @@ private:
 
     Behaviour mBehaviour = Behaviour::Answer;
     QList<QByteArray> mChunks;
+    QList<QByteArray> mAnswers;
     std::chrono::milliseconds mGap{0};
     std::chrono::milliseconds mDelay{0};
     bool mCloseAfterAnswer = false;

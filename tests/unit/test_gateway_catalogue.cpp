@@ -8,7 +8,8 @@
 
 TEST(GatewayCatalogue, HoldsEveryGatewayWithItsLabelPanelAndSubkey)
 {
-    struct Row {
+    struct Row
+    {
         const char* label;
         const char* panel;
         const char* subkey;

@@ -1,0 +1,242 @@
+// The CLICKATELL driver end to end against a fake gateway: the exact request bytes, the judging of every kind of
+// answer, the refusal without access data, and secrets kept out of the logs.
+
+#include "app/clsSettings.h"
+#include "app/globals.h"
+#include "app/varnokbinding.h"
+#include "drivers/clsGWClickatellCom.h"
+#include "platform/codepage.h"
+#include "support/FakeServer.h"
+#include "support/LogCapture.h"
+#include "transport/clsIPCommunication.h"
+
+#include <QSslConfiguration>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Subkey = clsSettings::MainKey() + QStringLiteral("\\CLICKATELL");
+const QString Password = QStringLiteral("pa55&w\u00f6rd");
+const QString ApiId = QStringLiteral("3456789");
+const QByteArray Accepted = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nID: 5a3b";
+
+class Clickatell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings->setCountryCode(QStringLiteral("0041"));
+        CurrentLanguage = 2;
+        ASSERT_TRUE(server.start());
+        server.setAnswer(Accepted);
+        server.setCloseAfterAnswer(true);
+        configure({{"URL", url(QStringLiteral("/http/sendmsg/"))},
+                   {"Account", QStringLiteral("shop")},
+                   {"Login", Password},
+                   {"API", ApiId},
+                   {"Sender", QString()}});
+    }
+    void TearDown() override { clsIPCommunication::setWaitLimits({}); }
+
+    QString url(const QString& path) const { return QStringLiteral("http://") + server.address() + path; }
+
+    static void configure(std::initializer_list<std::pair<const char*, QString>> values)
+    {
+        for (const auto& [name, value] : values) {
+            varnok::reg_SaveSettingString(Subkey, QLatin1String(name), value);
+        }
+    }
+
+    QString requestLine() const
+    {
+        const QString request = codepage::fromAnsi(server.requests().value(0));
+        return request.left(request.indexOf(QStringLiteral("\r\n")));
+    }
+
+    LogCapture logs{true};
+    FakeServer server;
+};
+
+} // namespace
+
+TEST_F(Clickatell, SendsTheQueryInItsOrderWithTheStandardHead)
+{
+    configure({{"Sender", QStringLiteral("My Shop")}});
+    clsGWClickatellCom driver;
+    EXPECT_TRUE(driver.SendSMS(QStringLiteral("+41 79 123 45 67"), QStringLiteral("a b&c"), false));
+
+    const QString expected = QStringLiteral("GET /http/sendmsg?api_id=3456789&user=shop&password=") + Password +
+                             QStringLiteral("&to=41791234567&text=a+b%26c&from=My+Shop HTTP/1.0\r\n"
+                                            "User-Agent: Pelmora/1.x\r\n"
+                                            "Accept: text/plain, text/html\r\n"
+                                            "Host: ") +
+                             server.address() + QStringLiteral("\r\n\r\n");
+    ASSERT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.requests().value(0), codepage::toAnsi(expected));
+}
+
+TEST_F(Clickatell, RequestLineFollowsThePathRuleTheSenderAndTheNumberForm)
+{
+    struct Case
+    {
+        const char* what;
+        QString path;
+        QString sender;
+        QString recipient;
+        QString text;
+        QString expectedTarget;
+    };
+    const QString access = QStringLiteral("?api_id=3456789&user=shop&password=") + Password;
+    const Case cases[] = {
+        {"no sender, no from key", QStringLiteral("/http/sendmsg"), QString(), QStringLiteral("0041791234567"),
+         QStringLiteral("Hi"), QStringLiteral("/http/sendmsg") + access + QStringLiteral("&to=41791234567&text=Hi")},
+        {"no path in the URL", QString(), QString(), QStringLiteral("0041791234567"), QStringLiteral("Hi"),
+         access + QStringLiteral("&to=41791234567&text=Hi")},
+        {"one of two trailing slashes stripped", QStringLiteral("/api//"), QString(), QStringLiteral("0041791234567"),
+         QStringLiteral("Hi"), QStringLiteral("/api/") + access + QStringLiteral("&to=41791234567&text=Hi")},
+        {"national number, Windows-1252 text", QStringLiteral("/x"), QStringLiteral("B\u00e4cker"),
+         QStringLiteral("079 123 45 67"), QStringLiteral("Gr\u00fc\u00dfe \u20ac\r\n"),
+         QStringLiteral("/x") + access + QStringLiteral("&to=41791234567&text=Gr%FC%DFe+%80%0D%0A&from=B%E4cker")},
+    };
+    for (const Case& c : cases) {
+        configure({{"URL", url(c.path)}, {"Sender", c.sender}});
+        clsGWClickatellCom driver;
+        const qsizetype before = server.requests().size();
+        EXPECT_TRUE(driver.SendSMS(c.recipient, c.text, false)) << c.what;
+        ASSERT_EQ(server.requests().size(), before + 1) << c.what;
+        const QString request = codepage::fromAnsi(server.requests().last());
+        EXPECT_EQ(request.left(request.indexOf(QStringLiteral("\r\n"))),
+                  QStringLiteral("GET ") + c.expectedTarget + QStringLiteral(" HTTP/1.0"))
+            << c.what;
+    }
+}
+
+TEST_F(Clickatell, JudgesTheAnswer)
+{
+    struct Case
+    {
+        const char* answer;
+        qint32 language;
+        bool accepted;
+        QString lastMessage;
+    };
+    const Case cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nID: 5a3b", 2, true,
+         QStringLiteral("Server response: \r\nID: 5a3b")},
+        {"HTTP/1.0 200 OK\r\n\r\nERR: 001, Authentication failed", 2, false,
+         QStringLiteral("Server response: \r\nERR: 001, Authentication failed")},
+        {"HTTP/1.0 200 OK\r\n\r\nerr: 001", 2, true, QStringLiteral("Server response: \r\nerr: 001")},
+        {"HTTP/1.0 200 OK\r\n\r\nID: 1", 1, true, QStringLiteral("R\u00fcckmeldung des Servers: \r\nID: 1")},
+        {"HTTP/1.0 401 Unauthorized\r\n\r\nERR: 001", 2, false, QStringLiteral("Server response: 401 Unauthorized")},
+        {"HTTP/1.1 404 Not Found\r\n\r\n", 1, false, QStringLiteral("R\u00fcckmeldung des Servers: 404 Not Found")},
+        {"<html>ID: 1</html>", 2, false, QStringLiteral("Server response: ")},
+        {"", 2, false, QStringLiteral("No response from server")},
+    };
+    for (const Case& c : cases) {
+        CurrentLanguage = c.language;
+        server.setAnswer(QByteArray(c.answer));
+        clsGWClickatellCom driver;
+        EXPECT_EQ(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false), c.accepted) << c.answer;
+        EXPECT_EQ(driver.LastMessage(), c.lastMessage) << c.answer;
+    }
+}
+
+TEST_F(Clickatell, TransportFailuresGiveTheirMessages)
+{
+    clsIPCommunication::setWaitLimits({.answer = 300ms, .connection = 5s, .quietGap = 100ms});
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    clsGWClickatellCom silent;
+    EXPECT_FALSE(silent.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(silent.LastMessage(), QStringLiteral("No response from server"));
+
+    const QString address = server.address();
+    server.close();
+    configure({{"URL", QStringLiteral("http://") + address + QStringLiteral("/http/sendmsg")}});
+    CurrentLanguage = 1;
+    clsGWClickatellCom refused;
+    EXPECT_FALSE(refused.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(refused.LastMessage(), QStringLiteral("Keine Verbindung zum Server"));
+}
+
+TEST_F(Clickatell, MissingAccessDataRefusesWithoutConnecting)
+{
+    for (const char* name : {"URL", "Account", "Login", "API"}) {
+        const QString stored = varnok::reg_GetSettingString(Subkey, QLatin1String(name), QString());
+        configure({{name, QString()}});
+        clsGWClickatellCom driver;
+        EXPECT_TRUE(driver.NeedSetup()) << name;
+        EXPECT_FALSE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false)) << name;
+        EXPECT_EQ(driver.LastMessage(), QStringLiteral("Please setup the interface first!")) << name;
+        EXPECT_FALSE(driver.SendManySms({QStringLiteral("0041791234567")}, QStringLiteral("Hi"), false)) << name;
+        configure({{name, stored}});
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+
+    clsGWClickatellCom withoutSender;
+    EXPECT_FALSE(withoutSender.NeedSetup());
+    EXPECT_FALSE(withoutSender.GetConfirmationEnabled());
+    EXPECT_EQ(withoutSender.LastMessage(), QString());
+}
+
+TEST_F(Clickatell, SendManyStopsAtTheFirstRefusedNumber)
+{
+    server.setAnswers({Accepted, "HTTP/1.0 200 OK\r\n\r\nERR: 114, Cannot route message", Accepted});
+    clsGWClickatellCom driver;
+    EXPECT_FALSE(driver.SendManySms(
+        {QStringLiteral("0041791111111"), QStringLiteral("0041792222222"), QStringLiteral("0041793333333")},
+        QStringLiteral("Hi"), false));
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_TRUE(server.requests().value(1).contains("&to=41792222222&"));
+    EXPECT_EQ(driver.LastMessage(), QStringLiteral("Server response: \r\nERR: 114, Cannot route message"));
+
+    server.setAnswers({Accepted});
+    EXPECT_TRUE(driver.SendManySms({QStringLiteral("0041791111111"), QStringLiteral("0041792222222")},
+                                   QStringLiteral("Hi"), false));
+    EXPECT_EQ(server.connectionCount(), 4);
+}
+
+TEST_F(Clickatell, PasswordAndApiIdNeverReachTheLogs)
+{
+    // A gateway that echoes the request back puts the secrets into the received data too.
+    const QByteArray echo =
+        Accepted + "\r\nyou sent api_id=" + ApiId.toLatin1() + "&password=" + codepage::toAnsi(Password);
+    server.setAnswer(echo);
+    clsGWClickatellCom driver;
+    ASSERT_TRUE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    ASSERT_TRUE(server.requests().value(0).contains(codepage::toAnsi(Password)));
+
+    for (const QString& log : {logs.trace(), logs.appLog()}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to=41791234567")))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(Password)) << log.toStdString();
+        EXPECT_FALSE(log.contains(ApiId)) << log.toStdString();
+    }
+}
+
+TEST_F(Clickatell, HttpsUrlIsSentOverTls)
+{
+    const TestCertificates certificates = createTestCertificates();
+    ASSERT_FALSE(certificates.server.isNull());
+    FakeServer tlsServer;
+    ASSERT_TRUE(tlsServer.startTls(certificates.server, certificates.key));
+    tlsServer.setAnswer(Accepted);
+    tlsServer.setCloseAfterAnswer(true);
+    configure({{"URL", QStringLiteral("HTTPS://") + tlsServer.address() + QStringLiteral("/http/sendmsg")}});
+
+    const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+    clsGWClickatellCom untrusted;
+    EXPECT_FALSE(untrusted.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(untrusted.LastMessage(), QStringLiteral("Cannot connect to server"));
+
+    QSslConfiguration trusting = systemDefault;
+    trusting.addCaCertificate(certificates.authority);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    clsGWClickatellCom trusted;
+    EXPECT_TRUE(trusted.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    QSslConfiguration::setDefaultConfiguration(systemDefault);
+    EXPECT_TRUE(tlsServer.requests().last().startsWith("GET /http/sendmsg?api_id="));
+    const QByteArray hostLine = "\r\nHost: " + tlsServer.address().toLatin1() + "\r\n";
+    EXPECT_TRUE(tlsServer.requests().last().contains(hostLine));
+}

@@ -1,0 +1,155 @@
+// `pelmora --send` as a user runs it from a terminal without a display: the real program against a fake gateway.
+
+#include "app/clsSettings.h"
+#include "app/varnokbinding.h"
+#include "platform/codepage.h"
+#include "support/FakeServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Password = QStringLiteral("s3cret-pass");
+const QString ApiId = QStringLiteral("9876543");
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CommandLineSend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::freshRegistryDir();
+        ASSERT_TRUE(server.start());
+        server.setAnswer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nID: 77");
+        server.setCloseAfterAnswer(true);
+        const QString main = clsSettings::MainKey();
+        const QString gateway = main + QStringLiteral("\\CLICKATELL");
+        const std::pair<QString, std::pair<const char*, QString>> values[] = {
+            {main, {"Interface", QStringLiteral("13")}},
+            {main, {"Log", QStringLiteral("1")}},
+            {main, {"LogSMS", QStringLiteral("1")}},
+            {main, {"CountryCode", QStringLiteral("0041")}},
+            {gateway, {"URL", QStringLiteral("http://") + server.address() + QStringLiteral("/http/sendmsg")}},
+            {gateway, {"Account", QStringLiteral("shop")}},
+            {gateway, {"Login", Password}},
+            {gateway, {"API", ApiId}},
+            {QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+             {"Personal", documents.path()}},
+        };
+        for (const auto& [key, value] : values) {
+            varnok::reg_SaveSettingString(key, QLatin1String(value.first), value.second);
+        }
+    }
+
+    // Runs the program without any display while this process's fake gateway serves it.
+    Outcome run(const QStringList& arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QLatin1String(name));
+        }
+        program.setProcessEnvironment(environment);
+        QEventLoop loop;
+        QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        program.start(testenv::buildDir() + QStringLiteral("/pelmora"),
+                      QStringList{QStringLiteral("--send")} + arguments);
+        loop.exec();
+        program.waitForFinished();
+        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                QString::fromLocal8Bit(program.readAllStandardOutput()),
+                QString::fromLocal8Bit(program.readAllStandardError())};
+    }
+
+    QString dataFile(const char* name) const
+    {
+        QFile file(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? codepage::fromAnsi(file.readAll()) : QString();
+    }
+
+    QTemporaryDir documents;
+    FakeServer server;
+};
+
+} // namespace
+
+TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
+{
+    const Outcome outcome = run({QStringLiteral("079 123 45 67"), QStringLiteral("Gr\u00fc\u00dfe")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
+    ASSERT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(server.requests().value(0).startsWith(
+        "GET /http/sendmsg?api_id=9876543&user=shop&password=s3cret-pass&to=41791234567&text=Gr%FC%DFe HTTP/1.0"));
+
+    const QStringList smsLog = dataFile("SMSLOG.TXT").split(QStringLiteral("\r\n"));
+    ASSERT_EQ(smsLog.size(), 3);
+    EXPECT_EQ(smsLog.at(0), QStringLiteral("Time\tTarget\tSMS\tSuccess\tServer-Message"));
+    EXPECT_TRUE(
+        smsLog.at(1).endsWith(QStringLiteral("\t0041791234567\tGr\u00fc\u00dfe\tTrue\tServer response: ||ID: 77")))
+        << smsLog.at(1).toStdString();
+
+    const QString trace = dataFile("TRACE.TXT");
+    EXPECT_TRUE(trace.contains(QStringLiteral("S*127.0.0.1:"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to="))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(Password));
+    EXPECT_FALSE(trace.contains(ApiId));
+    EXPECT_FALSE(dataFile("APPLOG.TXT").contains(Password));
+}
+
+TEST_F(CommandLineSend, RefusedSendExitsWithOneAndIsLoggedAsFailed)
+{
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nERR: 001, Authentication failed");
+    const Outcome outcome = run({QStringLiteral("+41791234567"), QStringLiteral("Hi")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nERR: 001, Authentication failed\n"));
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tFalse\tServer response: ||ERR: 001")));
+}
+
+TEST_F(CommandLineSend, BadUsageAndBadInputExitWithTwoAndSendNothing)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("0791234567")}, QStringLiteral("Usage: pelmora --send NUMBER TEXT\n")},
+        {{QStringLiteral("abc"), QStringLiteral("Hi")}, QStringLiteral("Not a valid number!\n")},
+        {{QStringLiteral("- / ()"), QStringLiteral("Hi")}, QStringLiteral("Not a valid number!\n")},
+        {{QString(), QString()}, QStringLiteral("No text!\n")},
+        {{QStringLiteral("0791234567"), QString(161, QLatin1Char('x'))},
+         QStringLiteral("The message is longer than 160 characters.\n")},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(outcome.err, c.error);
+        EXPECT_TRUE(outcome.out.isEmpty());
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").isEmpty());
+}
+
+TEST_F(CommandLineSend, GatewayWithoutAccessDataSendsNothing)
+{
+    varnok::reg_SaveSettingString(clsSettings::MainKey() + QStringLiteral("\\CLICKATELL"), QStringLiteral("API"),
+                                  QString());
+    const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, QStringLiteral("Please setup the interface first!\n"));
+    EXPECT_EQ(server.connectionCount(), 0);
+}
