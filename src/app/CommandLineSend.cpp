@@ -28,16 +28,11 @@ void printLine(FILE* stream, const QString& text)
     QTextStream(stream) << text << Qt::endl;
 }
 
-// A catalogue text in the current language, English when no language is set.
-QString message(qint32 id)
-{
-    return bsLanguage::GetText(id, bsLanguage::EnglishText(id));
-}
-
+// Checks the input as the send dialog does, sends, and logs the send.
 int send(const QString& number, const QString& text)
 {
     if (text.isEmpty()) {
-        printLine(stderr, message(71));
+        printLine(stderr, bsLanguage::GetText(71));
         return BadUsage;
     }
     if (text.size() > MaxTextLength) {
@@ -46,15 +41,34 @@ int send(const QString& number, const QString& text)
     }
     const QString recipient = bsHelper::NormalizePhoneNumber(number);
     if (!bsHelper::IsValidNumber(recipient)) {
-        printLine(stderr, message(70));
+        printLine(stderr, bsLanguage::GetText(70));
         return BadUsage;
     }
     Gateway = GatewayCatalogue::CreateConfigured(*Settings);
     const bool sent = Gateway->SendSMS(recipient, text, false);
     const QString outcome = Gateway->LastMessage();
-    bsLogFile::WriteSmsLog(recipient, text, sent, outcome);
     printLine(stdout, outcome);
+    // The message went out or not whatever happens to the log: a failed log entry only adds a line on stderr.
+    try {
+        bsLogFile::WriteSmsLog(recipient, text, sent, outcome);
+    } catch (const ProgramError& error) {
+        printLine(stderr, error.Description());
+    }
     return sent ? Sent : NotSent;
+}
+
+int prepareAndSend(const QString& number, const QString& text)
+{
+    Settings = std::make_unique<clsSettings>();
+    // Without a stored language the windows ask for one; a terminal gets English for this run.
+    if (CurrentLanguage != bsLanguage::German && CurrentLanguage != bsLanguage::English) {
+        CurrentLanguage = bsLanguage::English;
+    }
+    if (!bsMain::SetUpDataFolder()) {
+        printLine(stderr, bsLanguage::GetText(0));
+        return NotSent;
+    }
+    return send(number, text);
 }
 
 } // namespace
@@ -74,12 +88,7 @@ int Run(const QStringList& arguments)
     }
     int exitCode = NotSent;
     try {
-        Settings = std::make_unique<clsSettings>();
-        if (!bsMain::SetUpDataFolder()) {
-            printLine(stderr, message(0));
-            return NotSent;
-        }
-        exitCode = send(arguments.at(1), arguments.at(2));
+        exitCode = prepareAndSend(arguments.at(1), arguments.at(2));
     } catch (const ProgramError& error) {
         printLine(stderr, error.Description());
         try {

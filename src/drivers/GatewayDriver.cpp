@@ -7,43 +7,39 @@
 #include "transport/Encoders.h"
 #include "transport/HttpHelpers.h"
 #include "transport/PhoneNumber.h"
-#include "transport/clsIPCommunication.h"
+#include "transport/SecretMask.h"
 
 namespace {
 
-const QString PortValue = QStringLiteral("Port");
-const QString LoginValue = QStringLiteral("Login");
 const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
 GatewayDriver::GatewayDriver(Profile profile) : mProfile(std::move(profile))
 {
-    ReadSettings();
-}
-
-void GatewayDriver::ReadSettings()
-{
-    const QString key = clsSettings::MainKey() + QLatin1Char('\\') + mProfile.subkey;
-    const auto read = [&key](const QString& name) { return varnok::reg_GetSettingString(key, name, QString()); };
-
-    const QString url = read(QStringLiteral("URL"));
+    const QString url = ReadSetting(QStringLiteral("URL"));
     bsHelper::SplitUrl(url, mStrHost, mStrPath);
     if (mProfile.pathRule != PathRule::Keep) {
         mStrPath = bsHelper::FixTrailingSlash(mStrPath, mProfile.pathRule == PathRule::Force);
     }
     mBolUseTls = url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-    mStrAccount = read(QStringLiteral("Account"));
-    mStrLogin = read(LoginValue);
-    for (const QString& name : std::as_const(mProfile.extraValues)) {
-        mSettings.insert(name, read(name));
-    }
-    mLngPort = bsHelper::LeadingInteger(Setting(PortValue));
-
+    mStrAccount = ReadSetting(QStringLiteral("Account"));
+    mStrLogin = ReadSetting(QStringLiteral("Login"));
     mBolNeedSetup = mStrHost.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
-    for (const QString& name : std::as_const(mProfile.requiredValues)) {
-        mBolNeedSetup = mBolNeedSetup || (name == PortValue ? mLngPort == 0 : Setting(name).isEmpty());
+    if (mProfile.hasPort) {
+        mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
+        mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
     }
+}
+
+QString GatewayDriver::ReadSetting(const QString& name) const
+{
+    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mProfile.subkey, name, QString());
+}
+
+void GatewayDriver::RequireSetting(const QString& value)
+{
+    mBolNeedSetup = mBolNeedSetup || value.isEmpty();
 }
 
 bool GatewayDriver::SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
@@ -80,7 +76,7 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
     for (const QString& recipient : recipients) {
         numbers.append(bsHelper::NormalizePhoneNumber(recipient));
     }
-    return SendRequest(BuildRequest(numbers, text));
+    return SendRequest(BuildRequest(Query(numbers, text)));
 }
 
 bool GatewayDriver::SendRequest(const QString& request)
@@ -88,7 +84,7 @@ bool GatewayDriver::SendRequest(const QString& request)
     QString answer;
     {
         clsIPCommunication communication;
-        if (mProfile.extraValues.contains(PortValue)) {
+        if (mProfile.hasPort) {
             communication.setPort(mLngPort);
         }
         communication.setTls(mBolUseTls);
@@ -114,11 +110,15 @@ bool GatewayDriver::SendRequest(const QString& request)
     QString code;
     QString statusText;
     bsHelper::ParseStatusLine(answer, code, statusText);
-    if (code != QStringLiteral("200")) {
+    bool accepted = false;
+    if (code == QStringLiteral("200")) {
+        accepted = JudgeAnswer(answer);
+    } else {
         mStrLastMessage = ServerResponse() + statusText;
-        return false;
     }
-    return JudgeAnswer(answer);
+    // A gateway may echo the access data; the outcome is shown and logged, so they are masked there too.
+    mStrLastMessage = bsHelper::MaskSecrets(mStrLastMessage, Secrets());
+    return accepted;
 }
 
 QString GatewayDriver::StandardGet(const QString& target) const
@@ -129,23 +129,14 @@ QString GatewayDriver::StandardGet(const QString& target) const
 
 QStringList GatewayDriver::Secrets() const
 {
-    QStringList values{mStrLogin};
-    for (const QString& name : std::as_const(mProfile.secretValues)) {
-        values.append(Setting(name));
-    }
     QStringList secrets;
-    for (const QString& value : std::as_const(values)) {
+    for (const QString& value : SecretValues()) {
         if (!value.isEmpty()) {
             secrets << value << bsHelper::UrlEncode(value) << bsHelper::CharRefEncode(value);
         }
     }
     secrets.removeDuplicates();
     return secrets;
-}
-
-QString GatewayDriver::PlusNumber(const QString& number)
-{
-    return bsHelper::UrlEncode(QLatin1Char('+') + ShortNumber(number));
 }
 
 QString GatewayDriver::ServerResponse()

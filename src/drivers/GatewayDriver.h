@@ -1,11 +1,12 @@
 #pragma once
 // What all HTTP gateway drivers share: the access data read once at creation from the gateway's settings subkey,
 // the refusal when data is missing, one request per recipient or one for all, and the exchange with its transport
-// and status-line messages. A driver adds only its request, its end rule and how it judges a "200" answer.
+// and status-line messages. A driver adds only its query (or body), its head when it is not the standard GET, its
+// end rule and how it judges a "200" answer.
 
 #include "gateways/iSMSGateWay.h"
+#include "transport/clsIPCommunication.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -41,34 +42,34 @@ protected:
         QString name;
         QString homePage;
         PathRule pathRule = PathRule::Strip;
-        int responseType = 0;
+        clsIPCommunication::ResponseType responseType = clsIPCommunication::FirstData;
         SendStyle sendStyle = SendStyle::PerRecipient;
-        // Values read besides "URL", "Account" and "Login".
-        QStringList extraValues;
-        // Values that must not be empty besides the URL's host, "Account" and "Login"; "Port" must not be 0.
-        QStringList requiredValues;
-        // Values that never reach a log, in any form the request carries them; "Login" always.
-        QStringList secretValues;
+        // Reads "Port", connects to it, and needs it to be non-zero.
+        bool hasPort = false;
     };
 
+    // Reads "URL", "Account", "Login" (and "Port" where the profile says so); a driver reads its other values in
+    // its own constructor with ReadSetting and names the required ones with RequireSetting.
     explicit GatewayDriver(Profile profile);
 
-    // The complete request for these normalised numbers (one, for a driver that sends per recipient).
-    virtual QString BuildRequest(const QStringList& recipients, const QString& text) const = 0;
+    // The path and query for these normalised numbers (one, for a driver that sends per recipient); for a POST
+    // request, the body.
+    virtual QString Query(const QStringList& numbers, const QString& text) const = 0;
+    // The complete request for a query: the standard GET unless the driver frames it otherwise.
+    virtual QString BuildRequest(const QString& query) const { return StandardGet(query); }
     // Judges an answer whose status is "200", setting mStrLastMessage; true when the provider accepted it.
     virtual bool JudgeAnswer(const QString& answer) = 0;
+    // The values that never reach a log or the user's screen: the password, and per driver further ids.
+    virtual QStringList SecretValues() const { return {mStrLogin}; }
 
-    // A value read at creation ("Sender", "API", ...); empty when absent or not read.
-    QString Setting(const QString& name) const { return mSettings.value(name); }
-    // The standard GET request for a path and query.
+    // One value of the gateway's settings subkey; empty when absent.
+    QString ReadSetting(const QString& name) const;
+    // A required value: when it is empty the driver needs setup and sends nothing.
+    void RequireSetting(const QString& value);
     QString StandardGet(const QString& target) const;
-    // Every text that must not reach a log: each secret value as stored and in each encoded form.
-    virtual QStringList Secrets() const;
 
-    // Recipient forms: the normalised number, without its "00", and "+" with it URL-encoded.
-    static QString FullNumber(const QString& number) { return number; }
+    // The full number without its leading "00".
     static QString ShortNumber(const QString& number) { return number.mid(2); }
-    static QString PlusNumber(const QString& number);
     // The text of message 35 ("Server response: ") in the current language.
     static QString ServerResponse();
 
@@ -81,11 +82,11 @@ protected:
     QString mStrLastMessage;
 
 private:
-    void ReadSettings();
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const QString& request);
+    // Every secret value as stored and in each encoded form a request carries it.
+    QStringList Secrets() const;
 
     Profile mProfile;
-    QMap<QString, QString> mSettings;
     bool mBolUseTls = false;
 };

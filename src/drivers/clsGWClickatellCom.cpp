@@ -3,34 +3,27 @@
 #include "transport/Encoders.h"
 #include "transport/HttpHelpers.h"
 
-namespace {
-
-const QString ApiValue = QStringLiteral("API");
-const QString SenderValue = QStringLiteral("Sender");
-
-} // namespace
-
 clsGWClickatellCom::clsGWClickatellCom()
     : GatewayDriver({.subkey = QStringLiteral("CLICKATELL"),
                      .name = QStringLiteral("clickatell.com"),
                      .homePage = QStringLiteral("www.clickatell.com"),
                      .pathRule = PathRule::Strip,
-                     .responseType = 0,
-                     .sendStyle = SendStyle::PerRecipient,
-                     .extraValues = {SenderValue, ApiValue},
-                     .requiredValues = {ApiValue},
-                     .secretValues = {ApiValue}})
-{}
-
-QString clsGWClickatellCom::BuildRequest(const QStringList& recipients, const QString& text) const
+                     .responseType = clsIPCommunication::FirstData,
+                     .sendStyle = SendStyle::PerRecipient}),
+      mStrSender(ReadSetting(QStringLiteral("Sender"))), mStrApiId(ReadSetting(QStringLiteral("API")))
 {
-    QString query = mStrPath + QStringLiteral("?api_id=") + Setting(ApiValue) + QStringLiteral("&user=") + mStrAccount +
-                    QStringLiteral("&password=") + mStrLogin + QStringLiteral("&to=") +
-                    ShortNumber(recipients.first()) + QStringLiteral("&text=") + bsHelper::UrlEncode(text);
-    if (!Setting(SenderValue).isEmpty()) {
-        query += QStringLiteral("&from=") + bsHelper::UrlEncode(Setting(SenderValue));
+    RequireSetting(mStrApiId);
+}
+
+QString clsGWClickatellCom::Query(const QStringList& numbers, const QString& text) const
+{
+    QString query = mStrPath + QStringLiteral("?api_id=") + mStrApiId + QStringLiteral("&user=") + mStrAccount +
+                    QStringLiteral("&password=") + mStrLogin + QStringLiteral("&to=") + ShortNumber(numbers.first()) +
+                    QStringLiteral("&text=") + bsHelper::UrlEncode(text);
+    if (!mStrSender.isEmpty()) {
+        query += QStringLiteral("&from=") + bsHelper::UrlEncode(mStrSender);
     }
-    return StandardGet(query);
+    return query;
 }
 
 bool clsGWClickatellCom::JudgeAnswer(const QString& answer)

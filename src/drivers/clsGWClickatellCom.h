@@ -9,6 +9,11 @@ public:
     clsGWClickatellCom();
 
 protected:
-    QString BuildRequest(const QStringList& recipients, const QString& text) const override;
+    QString Query(const QStringList& numbers, const QString& text) const override;
     bool JudgeAnswer(const QString& answer) override;
+    QStringList SecretValues() const override { return {mStrLogin, mStrApiId}; }
+
+private:
+    QString mStrSender;
+    QString mStrApiId;
 };

@@ -207,6 +207,8 @@ TEST_F(Clickatell, PasswordAndApiIdNeverReachTheLogs)
     ASSERT_TRUE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
     ASSERT_TRUE(server.requests().value(0).contains(codepage::toAnsi(Password)));
 
+    EXPECT_EQ(driver.LastMessage(),
+              QStringLiteral("Server response: \r\nID: 5a3b\r\nyou sent api_id=*****&password=*****"));
     for (const QString& log : {logs.trace(), logs.appLog()}) {
         EXPECT_TRUE(log.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to=41791234567")))
             << log.toStdString();

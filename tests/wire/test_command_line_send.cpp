@@ -108,15 +108,19 @@ TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
     EXPECT_FALSE(trace.contains(Password));
     EXPECT_FALSE(trace.contains(ApiId));
     EXPECT_FALSE(dataFile("APPLOG.TXT").contains(Password));
+    EXPECT_FALSE(dataFile("APPLOG.TXT").contains(ApiId));
 }
 
 TEST_F(CommandLineSend, RefusedSendExitsWithOneAndIsLoggedAsFailed)
 {
-    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nERR: 001, Authentication failed");
+    // The gateway echoes the password: neither the terminal nor the SMS log shows it.
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nERR: 001, Authentication failed for s3cret-pass");
     const Outcome outcome = run({QStringLiteral("+41791234567"), QStringLiteral("Hi")});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nERR: 001, Authentication failed\n"));
-    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tFalse\tServer response: ||ERR: 001")));
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nERR: 001, Authentication failed for *****\n"));
+    EXPECT_TRUE(
+        dataFile("SMSLOG.TXT")
+            .endsWith(QStringLiteral("\tHi\tFalse\tServer response: ||ERR: 001, Authentication failed for *****\r\n")));
 }
 
 TEST_F(CommandLineSend, BadUsageAndBadInputExitWithTwoAndSendNothing)
@@ -148,6 +152,8 @@ TEST_F(CommandLineSend, GatewayWithoutAccessDataSendsNothing)
 {
     varnok::reg_SaveSettingString(clsSettings::MainKey() + QStringLiteral("\\CLICKATELL"), QStringLiteral("API"),
                                   QString());
+    // No language chosen yet: the terminal still gets readable English.
+    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QStringLiteral("0"));
     const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, QStringLiteral("Please setup the interface first!\n"));
