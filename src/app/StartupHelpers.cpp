@@ -47,9 +47,9 @@ bool HasRestartSwitch(const QStringList& arguments)
     return arguments.join(QLatin1Char(' ')).toUpper().contains(RestartSwitch);
 }
 
-RestartCommand MakeRestartCommand(const QString& folder, const QString& baseName, const QStringList& arguments)
+RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments)
 {
-    RestartCommand command{AddBackslash(folder) + baseName, arguments, arguments.join(QLatin1Char(' '))};
+    RestartCommand command{AddBackslash(folder) + fileName, arguments, arguments.join(QLatin1Char(' '))};
     if (!HasRestartSwitch(arguments)) {
         // Trailing blanks go, then one blank and the switch: with no arguments two blanks stand before it.
         while (command.argumentText.endsWith(QLatin1Char(' '))) {
@@ -68,7 +68,7 @@ void Restart()
             return;
         }
         const RestartCommand command =
-            MakeRestartCommand(programfile::folder(), programfile::baseName(), currentArguments());
+            MakeRestartCommand(programfile::folder(), programfile::fileName(), currentArguments());
         if (!currentStarter()(command)) {
             throw ProgramError(ErrorNumber::FileNotFound, QStringLiteral("bsHelper"),
                                QStringLiteral("File not found: ") + command.program);

@@ -27,8 +27,8 @@ using ProcessStarter = std::function<bool(const RestartCommand& command)>;
 
 // True when the arguments, joined by blanks and upper-cased, contain "/RESTART".
 bool HasRestartSwitch(const QStringList& arguments);
-// The command that restarts the program in folder with the given arguments: "/RESTART" is added when absent.
-RestartCommand MakeRestartCommand(const QString& folder, const QString& baseName, const QStringList& arguments);
+// The command that restarts the program file in folder with the given arguments: "/RESTART" is added when absent.
+RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments);
 // Starts a new process of the program with "/RESTART" (nothing in the development environment); a failure goes
 // to the application log with the place "bsHelper:Restart".
 void Restart();

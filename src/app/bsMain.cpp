@@ -12,6 +12,7 @@
 #include "gateways/GatewayCatalogue.h"
 #include "platform/ActivationServer.h"
 #include "platform/InstanceLock.h"
+#include "platform/TerminationSignal.h"
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,15 @@ namespace {
 // Answers a second start of the program by bringing the main window to the front.
 std::unique_ptr<ActivationServer> activationServer;
 
+// Listens only while this process holds the single-instance lock: the old process of a restart removes its
+// socket file when it ends, so a server that listened before would be left unreachable.
+void listenForSecondStarts()
+{
+    if (activationServer) {
+        activationServer->listen();
+    }
+}
+
 void loadMainWindow()
 {
     auto* window = new frmMain;
@@ -31,7 +41,14 @@ void loadMainWindow()
             window->BringToFront();
         }
     });
-    activationServer->listen();
+    if (!InstanceMutex || !InstanceMutex->isWaiting()) {
+        listenForSecondStarts();
+    }
+    terminationsignal::install([window = QPointer<frmMain>(window)] {
+        if (window) {
+            window->close();
+        }
+    });
     bsHelper::IgnoreErrors([window] { window->Init(); });
 }
 
@@ -46,7 +63,7 @@ int Main()
     if (bsHelper::HasRestartSwitch(QCoreApplication::arguments().mid(1))) {
         // The old process may still hold the lock while it ends: take it over once it is free.
         InstanceMutex = std::make_unique<InstanceLock>(InternalName);
-        InstanceMutex->acquireWhenFree();
+        InstanceMutex->acquireWhenFree(listenForSecondStarts);
     } else if (IsPrevInstance()) {
         ActivatePrevInstance(AppTitle);
         return 0;

@@ -38,20 +38,33 @@ InstanceLock::Result InstanceLock::tryAcquire()
     return errno == EWOULDBLOCK ? Result::HeldByOther : Result::Failed;
 }
 
-void InstanceLock::acquireWhenFree(int retryMs)
+void InstanceLock::acquireWhenFree(std::function<void()> onAcquired, int retryMs)
 {
-    if (tryAcquire() != Result::HeldByOther) {
+    const Result first = tryAcquire();
+    if (first == Result::Acquired) {
+        onAcquired();
+    }
+    if (first != Result::HeldByOther) {
         return;
     }
     mRetry = std::make_unique<QTimer>();
     mRetry->setInterval(retryMs);
-    QObject::connect(mRetry.get(), &QTimer::timeout, [this] {
+    QObject::connect(mRetry.get(), &QTimer::timeout, [this, onAcquired = std::move(onAcquired)] {
         // A lock file that cannot be opened stays so; the program then runs without the lock.
-        if (tryAcquire() != Result::HeldByOther) {
+        const Result result = tryAcquire();
+        if (result != Result::HeldByOther) {
             mRetry->stop();
+        }
+        if (result == Result::Acquired) {
+            onAcquired();
         }
     });
     mRetry->start();
+}
+
+bool InstanceLock::isWaiting() const
+{
+    return mRetry && mRetry->isActive();
 }
 
 QString InstanceLock::lockFilePath(const QString& name)

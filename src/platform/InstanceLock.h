@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -25,10 +26,13 @@ public:
 
     // Takes the lock if it is free; Failed when the lock file cannot be opened.
     Result tryAcquire();
-    // Takes the lock now or, while another process holds it, as soon as that process lets it go. Used after a
-    // restart, while the old process ends; the retries run on the event loop, so nothing blocks.
-    void acquireWhenFree(int retryMs = 100);
+    // Takes the lock now or, while another process holds it, as soon as that process lets it go, then calls
+    // onAcquired. Used after a restart, while the old process ends; the retries run on the event loop, so nothing
+    // blocks.
+    void acquireWhenFree(std::function<void()> onAcquired, int retryMs = 100);
     bool isHeld() const { return mHeld; }
+    // True while acquireWhenFree still waits for another process.
+    bool isWaiting() const;
 
     // $XDG_RUNTIME_DIR/<name>.lock, else the temp folder with the user id in the name.
     static QString lockFilePath(const QString& name);

@@ -14,6 +14,11 @@ QString folder()
     return QFileInfo(path()).path();
 }
 
+QString fileName()
+{
+    return QFileInfo(path()).fileName();
+}
+
 QString baseName()
 {
     return QFileInfo(path()).completeBaseName();

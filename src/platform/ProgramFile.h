@@ -9,6 +9,8 @@ namespace programfile {
 QString path();
 // The folder that holds it, without a trailing separator.
 QString folder();
+// Its name.
+QString fileName();
 // Its name without extension.
 QString baseName();
 

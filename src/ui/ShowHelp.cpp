@@ -3,13 +3,18 @@
 #include "app/StartupHelpers.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace bsHelper {
 
 void ShowHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFilePath()));
+    // A missing help file shows nothing, not the desktop's error about it.
+    const QString file = HelpFilePath();
+    if (QFileInfo::exists(file)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    }
 }
 
 } // namespace bsHelper

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -90,15 +91,31 @@ TEST_F(LanguageDialogTest, HelpOpensTheFileOfTheCurrentLanguage)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    CurrentLanguage = bsLanguage::German;
-    bsHelper::ShowHelp();
-    CurrentLanguage = bsLanguage::English;
-    bsHelper::ShowHelp();
+    // Without help files nothing opens.
+    for (const qint32 language : {bsLanguage::German, bsLanguage::English}) {
+        CurrentLanguage = language;
+        QFile::remove(bsHelper::HelpFilePath());
+        bsHelper::ShowHelp();
+    }
+    EXPECT_TRUE(catcher.urls.isEmpty());
+
+    QStringList helpFiles;
+    for (const qint32 language : {bsLanguage::German, bsLanguage::English}) {
+        CurrentLanguage = language;
+        QFile file(bsHelper::HelpFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        helpFiles.append(file.fileName());
+        bsHelper::ShowHelp();
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    for (const QString& file : std::as_const(helpFiles)) {
+        QFile::remove(file);
+    }
 
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/ui_testsDe.CHM")));
-    EXPECT_EQ(catcher.urls[1].toLocalFile(), bsHelper::HelpFilePath());
+    EXPECT_EQ(catcher.urls[1].toLocalFile(), helpFiles[1]);
+    EXPECT_TRUE(helpFiles[1].endsWith(QStringLiteral("/ui_tests.CHM")));
 }
 
 TEST(QtMessageBoxes, BoxesCarryTheTitleAndTheAnswer)

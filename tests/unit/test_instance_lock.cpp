@@ -52,8 +52,11 @@ TEST(InstanceLock, ALockFileThatCannotBeOpenedFails)
     const QString name = QStringLiteral("missing-folder/") + uniqueName();
     InstanceLock lock(name);
     EXPECT_EQ(lock.tryAcquire(), InstanceLock::Result::Failed);
-    lock.acquireWhenFree(10);
+    bool called = false;
+    lock.acquireWhenFree([&called] { called = true; }, 10);
     EXPECT_FALSE(lock.isHeld());
+    EXPECT_FALSE(lock.isWaiting());
+    EXPECT_FALSE(called);
 }
 
 TEST(InstanceLock, ARestartedProcessTakesTheLockOnceItIsFree)
@@ -63,10 +66,15 @@ TEST(InstanceLock, ARestartedProcessTakesTheLockOnceItIsFree)
     ASSERT_EQ(old->tryAcquire(), InstanceLock::Result::Acquired);
 
     InstanceLock restarted(name);
-    restarted.acquireWhenFree(10);
+    int acquisitions = 0;
+    restarted.acquireWhenFree([&acquisitions] { ++acquisitions; }, 10);
     EXPECT_FALSE(restarted.isHeld());
+    EXPECT_TRUE(restarted.isWaiting());
+    EXPECT_EQ(acquisitions, 0);
     old.reset();
     EXPECT_TRUE(QTest::qWaitFor([&restarted] { return restarted.isHeld(); }, 5000));
+    EXPECT_FALSE(restarted.isWaiting());
+    EXPECT_EQ(acquisitions, 1);
 
     // A later plain start finds it held.
     InstanceLock later(name);

@@ -141,15 +141,21 @@ TEST_F(SingleInstanceTest, ARestartedProgramTakesOverTheLockOfTheOldOne)
     start({QStringLiteral("/RESTART")});
     ASSERT_TRUE(waitForWindows(2));
 
-    old->kill();
+    // The old process ends the orderly way, as after a restart, removing its own activation socket.
+    old->terminate();
     ASSERT_TRUE(old->waitForFinished(Patience));
+    EXPECT_EQ(old->exitStatus(), QProcess::NormalExit);
     ASSERT_TRUE(waitForWindows(1));
     const QString restartedWindow = visibleMainWindows().constFirst();
+    EXPECT_TRUE(appLog().contains("Stop Pelmora")) << appLog().constData();
     // The restarted program holds the lock as soon as the old one has let it go.
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return InstanceLock(QStringLiteral("Pelmora")).tryAcquire() == InstanceLock::Result::HeldByOther; },
         Patience));
 
+    QWidget other;
+    takeFocus(other);
     expectSecondStartEnds({});
+    EXPECT_TRUE(QTest::qWaitFor([&restartedWindow] { return focusedWindow() == restartedWindow; }, Patience));
     EXPECT_EQ(visibleMainWindows(), QStringList{restartedWindow});
 }
