@@ -1,5 +1,7 @@
 #include "platform/winapi/RegistryDatabase.h"
 
+#include "platform/winapi/DocumentsFolder.h"
+
 #include "platform/winapi/XdgFolders.h"
 
 #include <cerrno>
@@ -16,8 +18,6 @@ constexpr int BusyTimeoutMs = 10000;
 constexpr int SchemaVersion = 1;
 
 // The user's hive starts with the shell-folder key, as on Windows, so its "Personal" value can be read at once.
-const std::vector<std::string> ShellFoldersKey = {"Software",       "Microsoft", "Windows",
-                                                  "CurrentVersion", "Explorer",  "Shell Folders"};
 
 const char* const Schema = R"(
 CREATE TABLE registry_keys (
@@ -187,7 +187,7 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
         }
         KeyId shellFolders = 0;
         bool created = false;
-        return walkOrCreate(RootKey, ShellFoldersKey, shellFolders, created);
+        return walkOrCreate(RootKey, xdg::ShellFoldersKey, shellFolders, created);
     });
 }
 

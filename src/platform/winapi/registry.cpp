@@ -21,9 +21,7 @@ struct RegistryKey
 
 namespace {
 
-const std::vector<std::string_view> RunKey = {"Software", "Microsoft", "Windows", "CurrentVersion", "Run"};
-const std::vector<std::string_view> ShellFoldersKey = {"Software",       "Microsoft", "Windows",
-                                                       "CurrentVersion", "Explorer",  "Shell Folders"};
+const std::vector<std::string> RunKey = {"Software", "Microsoft", "Windows", "CurrentVersion", "Run"};
 
 std::mutex handlesMutex;
 // The open handles: anything else given as a key is refused rather than followed.
@@ -41,7 +39,7 @@ bool sameName(std::string_view a, std::string_view b)
     });
 }
 
-bool isKey(const RegistryKey& key, Hive hive, const std::vector<std::string_view>& path)
+bool isKey(const RegistryKey& key, Hive hive, const std::vector<std::string>& path)
 {
     return key.hive == hive && std::equal(key.path.begin(), key.path.end(), path.begin(), path.end(), sameName);
 }
@@ -137,7 +135,7 @@ LONG openBelow(HKEY parent, const char* subKey, bool create, REGSAM access, HKEY
 LONG readValue(RegistryKey& key, std::string_view name, std::optional<RegistryDatabase::Value>& value)
 {
     const LONG read = key.db->readValue(key.id, name, value);
-    if (read == ERROR_SUCCESS && !value && isKey(key, Hive::CurrentUser, ShellFoldersKey) &&
+    if (read == ERROR_SUCCESS && !value && isKey(key, Hive::CurrentUser, xdg::ShellFoldersKey) &&
         sameName(name, "Personal")) {
         value = RegistryDatabase::Value{REG_SZ, cp1252::fromUtf8(xdg::documentsDir()) + '\0'};
     }
