@@ -1,8 +1,8 @@
 #include "transport/HttpHelpers.h"
 
-#include "app/LeadingNumber.h"
-
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +56,13 @@ QString FixTrailingSlash(const QString& text, bool wanted)
     return hasSlash ? text.chopped(1) : text;
 }
 
+QStringView LeadingDigits(QStringView text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(),
+                                  [](QChar ch) { return ch < QLatin1Char('0') || ch > QLatin1Char('9'); });
+    return text.first(end - text.cbegin());
+}
+
 void ParseStatusLine(const QString& answer, QString& code, QString& text)
 {
     if (!answer.startsWith(QStringLiteral("HTTP/"))) {
@@ -71,7 +78,11 @@ void ParseStatusLine(const QString& answer, QString& code, QString& text)
     if (blank >= 0) {
         statusLine = statusLine.mid(blank + 1);
     }
-    code = QString::number(LeadingInteger(statusLine));
+    QStringView digits = LeadingDigits(statusLine);
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0')) {
+        digits = digits.mid(1);
+    }
+    code = digits.isEmpty() ? QStringLiteral("0") : digits.toString();
     text = statusLine;
 }
 

@@ -13,8 +13,11 @@ QString UserAgent();
 void SplitUrl(const QString& url, QString& host, QString& path);
 // wanted: append "/" unless present; not wanted: remove one trailing "/".
 QString FixTrailingSlash(const QString& text, bool wanted);
-// From an answer beginning "HTTP/" and holding a CR LF: code "200" and text "200 OK" for "HTTP/1.0 200 OK". Leaves
-// both unchanged for anything else.
+// The decimal digits "0" to "9" at the start of the text; empty when it begins otherwise.
+QStringView LeadingDigits(QStringView text);
+// From an answer beginning "HTTP/" and holding a CR LF: code "200" and text "200 OK" for "HTTP/1.0 200 OK". The code
+// is the leading digits of the text without leading zeros, "0" when there are none. Leaves both unchanged for
+// anything else.
 void ParseStatusLine(const QString& answer, QString& code, QString& text);
 // Everything after the first empty line (CR LF CR LF); empty without one.
 QString ResponseBody(const QString& answer);

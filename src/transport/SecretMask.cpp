@@ -1,5 +1,6 @@
 #include "transport/SecretMask.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace bsHelper {
@@ -30,6 +31,32 @@ QString MaskSecrets(const QString& text, const QStringList& secrets)
         }
     }
     return masked;
+}
+
+qsizetype MaskableLength(const QString& text, const QStringList& secrets)
+{
+    qsizetype length = text.size();
+    for (const QString& secret : secrets) {
+        for (qsizetype part = std::min(secret.size() - 1, text.size()); part > 0; --part) {
+            if (text.endsWith(QStringView(secret).left(part))) {
+                length = std::min(length, text.size() - part);
+                break;
+            }
+        }
+    }
+    // Each move makes the length shorter, so this ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QString& secret : secrets) {
+            const qsizetype reaching =
+                secret.isEmpty() ? -1 : text.indexOf(secret, std::max<qsizetype>(length - secret.size() + 1, 0));
+            if (reaching >= 0 && reaching < length) {
+                length = reaching;
+                moved = true;
+            }
+        }
+    }
+    return length;
 }
 
 } // namespace bsHelper

@@ -9,5 +9,9 @@ namespace bsHelper {
 // The text with every character that belongs to an occurrence of a non-empty secret hidden: each run of such
 // characters becomes one "*****". Overlapping and nested secrets are hidden whole.
 QString MaskSecrets(const QString& text, const QStringList& secrets);
+// For text that more text will follow: the length of its beginning that can be masked on its own. The rest is the
+// longest end that begins a secret, widened to the start of any secret that reaches into it, so that every secret
+// lies whole within one of the two parts.
+qsizetype MaskableLength(const QString& text, const QStringList& secrets);
 
 } // namespace bsHelper

@@ -3,6 +3,7 @@
 #include "app/ProgramError.h"
 #include "app/bsLogFile.h"
 #include "platform/codepage.h"
+#include "transport/HttpHelpers.h"
 #include "transport/SecretMask.h"
 
 #include <QDeadlineTimer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -48,20 +50,13 @@ void recordError(const QString& place)
     }
 }
 
-// The leading decimal digits from position "from"; 0 when there are none. Values beyond the answer limit are
-// capped, since they can never be met anyway.
-qint64 leadingNumber(const QString& text, qsizetype from)
+// The value of a header's leading digits; 0 when there are none. A value too large to read can never be met.
+qint64 headerNumber(QStringView text)
 {
-    constexpr qint64 beyondLimit = clsIPCommunication::MaxAnswerBytes + 1;
-    qint64 value = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        const char16_t ch = text.at(i).unicode();
-        if (ch < '0' || ch > '9') {
-            break;
-        }
-        value = std::min(value * 10 + (ch - '0'), beyondLimit);
-    }
-    return value;
+    const QStringView digits = bsHelper::LeadingDigits(text);
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok || digits.isEmpty() ? value : std::numeric_limits<qint64>::max();
 }
 
 quint16 portNumber(const QString& digits)
@@ -74,10 +69,9 @@ quint16 portNumber(const QString& digits)
     return static_cast<quint16>(port);
 }
 
-bool isDecimal(const QString& text)
+bool isDecimal(QStringView text)
 {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
-                                          [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+    return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
 }
 
 } // namespace
@@ -93,7 +87,7 @@ struct clsIPCommunication::Private
         });
     }
 
-    ~Private() { dropSocket(); }
+    ~Private() { closeConnection(); }
 
     int Communicate(const QString& server, const QString& message, int responseType);
     bool ConnectToServer(const QString& server);
@@ -102,7 +96,6 @@ struct clsIPCommunication::Private
 
     void useServer(const QString& server);
     void createSocket();
-    void dropSocket();
     void closeConnection();
     bool connectionUp() const;
     bool requestHandedOver() const;
@@ -114,6 +107,8 @@ struct clsIPCommunication::Private
     void onError(QAbstractSocket::SocketError error);
     void onCertificateErrors(const QList<QSslError>& errors);
     void takeData();
+    void logReceived(const QString& text) const;
+    void flushHeldLog();
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
 
@@ -136,6 +131,9 @@ struct clsIPCommunication::Private
     qint64 mLngBytesWritten = 0;
 
     QString answer;
+    // The end of the received text that could begin a secret, kept out of the log until the next chunk shows
+    // whether it does.
+    QString heldLogText;
     bool mBolAnswerDone = false;
     bool mBolEndAtHtmlClose = false;
     bool mBolEndAtContentLength = false;
@@ -166,6 +164,11 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     }
     // Nothing is taken in after the exchange has ended.
     closeConnection();
+    try {
+        flushHeldLog();
+    } catch (...) {
+        recordError(DataPlace);
+    }
     return result;
 }
 
@@ -258,7 +261,7 @@ void clsIPCommunication::Private::useServer(const QString& server)
 
 void clsIPCommunication::Private::createSocket()
 {
-    dropSocket();
+    closeConnection();
     socket = std::make_unique<QSslSocket>();
     socket->setReadBufferSize(ReadChunkBytes);
     socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -281,16 +284,8 @@ void clsIPCommunication::Private::createSocket()
     });
 }
 
-// Our own close is no event of the exchange: the signals go first, so nothing is logged or taken in.
-void clsIPCommunication::Private::dropSocket()
-{
-    if (socket) {
-        socket->disconnect(q);
-        socket->abort();
-        socket.reset();
-    }
-}
-
+// Our own close is no event of the exchange: the signals go first, so nothing is logged or taken in. The socket
+// object stays, since this may run inside one of its own signals.
 void clsIPCommunication::Private::closeConnection()
 {
     quietTimer.stop();
@@ -360,9 +355,24 @@ void clsIPCommunication::Private::takeData()
     const qsizetype previousSize = answer.size();
     answer.append(chunk);
     applyEndRule(previousSize);
+    const QString received = std::exchange(heldLogText, QString()) + chunk;
+    const qsizetype shown = bsHelper::MaskableLength(received, secrets);
+    heldLogText = received.mid(shown);
     log(QStringLiteral("Receiving data from ") + mStrHost, false);
-    log(chunk, false);
-    trace(false, chunk);
+    logReceived(received.left(shown));
+}
+
+void clsIPCommunication::Private::logReceived(const QString& text) const
+{
+    if (!text.isEmpty()) {
+        log(text, false);
+        trace(false, text);
+    }
+}
+
+void clsIPCommunication::Private::flushHeldLog()
+{
+    logReceived(std::exchange(heldLogText, QString()));
 }
 
 // Looks only at the text that the new chunk can have changed, so an answer in many small chunks costs no more
@@ -373,7 +383,8 @@ void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
         headerEnd = answer.indexOf(EmptyLine, std::max<qsizetype>(previousSize - (EmptyLine.size() - 1), 0));
         if (headerEnd >= 0) {
             const qsizetype header = answer.left(headerEnd).indexOf(ContentLengthHeader, 0, Qt::CaseInsensitive);
-            contentLength = header < 0 ? -1 : leadingNumber(answer, header + ContentLengthHeader.size());
+            contentLength =
+                header < 0 ? -1 : headerNumber(QStringView(answer).mid(header + ContentLengthHeader.size()));
         }
     }
     if (mBolEndAtHtmlClose) {
@@ -396,8 +407,9 @@ bool clsIPCommunication::Private::contentLengthMet() const
 void clsIPCommunication::Private::onClose()
 {
     try {
-        // What arrived together with the close is still part of the answer.
+        // What arrived together with the close is still part of the answer, and nothing follows it.
         takeData();
+        flushHeldLog();
     } catch (...) {
         recordError(DataPlace);
     }

@@ -58,9 +58,9 @@ public:
     // Texts shown as "*****" wherever the exchange is written to a log.
     void setSecrets(const QStringList& secrets);
 
-    // pStrServer is a host name or address, optionally followed by ":" and a port. The log lines name the host
-    // without that port; the trace records name host and port as "host:port". The connection is closed when the
-    // exchange ends.
+    // pStrServer is a host name or address, optionally followed by ":" and a port. "Connecting to " names the
+    // server as passed; the later log lines name the host alone, and the trace records host and port as
+    // "host:port". The connection is closed when the exchange ends.
     int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType);
     QString ServerAnswer() const;
 

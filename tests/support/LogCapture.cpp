@@ -18,6 +18,7 @@ QString readLog(const QString& path)
 } // namespace
 
 LogCapture::LogCapture(bool logSwitch)
+    : mPreviousSettings(std::move(Settings)), mPreviousAppLogFile(AppLogFile), mPreviousTraceFile(TraceFile)
 {
     testenv::freshRegistryDir();
     Settings = std::make_unique<clsSettings>();
@@ -28,9 +29,9 @@ LogCapture::LogCapture(bool logSwitch)
 
 LogCapture::~LogCapture()
 {
-    Settings.reset();
-    AppLogFile.clear();
-    TraceFile.clear();
+    Settings = std::move(mPreviousSettings);
+    AppLogFile = mPreviousAppLogFile;
+    TraceFile = mPreviousTraceFile;
 }
 
 QString LogCapture::appLog() const

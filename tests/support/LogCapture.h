@@ -1,9 +1,14 @@
 #pragma once
 // Points the application and trace logs at fresh files in a temporary folder, with a fresh settings object whose
-// "Log" switch is as asked, for tests that read what a component logged. Undone when it goes out of scope.
+// "Log" switch is as asked, for tests that read what a component logged. The settings object and log paths that
+// were there before come back when it goes out of scope, so captures can nest.
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
+
+class clsSettings;
 
 class LogCapture
 {
@@ -19,4 +24,7 @@ public:
 
 private:
     QTemporaryDir mFolder;
+    std::unique_ptr<clsSettings> mPreviousSettings;
+    QString mPreviousAppLogFile;
+    QString mPreviousTraceFile;
 };

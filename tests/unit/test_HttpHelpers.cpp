@@ -90,6 +90,16 @@ TEST(HttpHelpers, ParseStatusLineSplitsCodeAndText)
         {"HTTP/1.1 404 Not Found\r\n\r\n", "404", "404 Not Found"},
         {"HTTP/1.0 200\r\n", "200", "200"},
         {"HTTP/1.0 abc\r\n", "0", "abc"},
+        // The code is the leading digits alone: no rounding, sign, exponent, blanks or other scripts' digits.
+        {"HTTP/1.0 199.6 OK\r\n", "199", "199.6 OK"},
+        {"HTTP/1.0 2e2 OK\r\n", "2", "2e2 OK"},
+        {"HTTP/1.0 +200 OK\r\n", "0", "+200 OK"},
+        {"HTTP/1.0 -200 OK\r\n", "0", "-200 OK"},
+        {"HTTP/1.0  200 OK\r\n", "0", " 200 OK"},
+        {"HTTP/1.0 \u0662\u0660\u0660 OK\r\n", "0", "\u0662\u0660\u0660 OK"},
+        {"HTTP/1.0 0200 OK\r\n", "200", "0200 OK"},
+        {"HTTP/1.0 000 OK\r\n", "0", "000 OK"},
+        {"HTTP/1.0 99999999999999999999 OK\r\n", "99999999999999999999", "99999999999999999999 OK"},
         // No blank on the status line: the first blank of the answer lies beyond it.
         {"HTTP/1.0\r\nServer: x\r\n", "0", ""},
         {"HTTP/1.0\r\n", "0", "HTTP/1.0"},

@@ -281,6 +281,102 @@ TEST_F(IPCommunication, WritesEveryExchangeLineWithSecretsHidden)
     EXPECT_FALSE(trace.contains(QStringLiteral("s3cret")));
 }
 
+TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
+{
+    setLimits(20s, 20s, 20s);
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+    const QString shownHead = text(head);
+    struct Case
+    {
+        const char* name;
+        QString secret;
+        QList<QByteArray> chunks;
+        // The received text as the log lines show it, one line per entry.
+        QStringList shown;
+        QStringList neverLogged;
+    };
+    const Case cases[] = {
+        {"split in the middle",
+         QStringLiteral("s3cret"),
+         {head + "echo s3c", "ret done"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("***** done")},
+         {QStringLiteral("s3cret"), QStringLiteral("echo s3c"), QStringLiteral("ret done")}},
+        {"held start of no secret",
+         QStringLiteral("s3cret"),
+         {head + "echo s3", "x done"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("s3x done")},
+         {}},
+        {"held start when the server closes",
+         QStringLiteral("s3cret"),
+         {head + "echo s3c"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("s3c")},
+         {}},
+        {"secret reaching into the held end",
+         QStringLiteral("abab"),
+         {head + "key abab", "ab."},
+         {shownHead + QStringLiteral("key "), QStringLiteral("*****.")},
+         {QStringLiteral("key ab")}},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture(true);
+        FakeServer gateway;
+        ASSERT_TRUE(gateway.start());
+        gateway.setAnswerChunks(c.chunks, 100ms);
+        gateway.setCloseAfterAnswer(true);
+        clsIPCommunication exchange;
+        exchange.setSecrets({c.secret});
+        ASSERT_EQ(exchange.Communicate(gateway.address(), Request, 0), clsIPCommunication::COMM_OK) << c.name;
+        EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
+
+        const QString app = capture.appLog();
+        const QString trace = capture.trace();
+        qsizetype appFrom = 0;
+        qsizetype traceFrom = 0;
+        for (const QString& line : c.shown) {
+            const qsizetype appAt = app.indexOf(QLatin1Char('*') + line + QStringLiteral("\r\n"), appFrom);
+            EXPECT_GE(appAt, appFrom) << c.name << ": " << line.toStdString() << "\nin\n" << app.toStdString();
+            appFrom = std::max(appAt, appFrom);
+            const qsizetype traceAt = trace.indexOf(QStringLiteral("*R*") + gateway.address() +
+                                                        QStringLiteral("*\r\n") + line + QStringLiteral("\r\n"),
+                                                    traceFrom);
+            EXPECT_GE(traceAt, traceFrom) << c.name << ": " << line.toStdString() << "\nin\n" << trace.toStdString();
+            traceFrom = std::max(traceAt, traceFrom);
+        }
+        EXPECT_LT(appFrom, app.indexOf(QStringLiteral("*Connection Closed\r\n"))) << c.name;
+        for (const QString& piece : c.neverLogged) {
+            EXPECT_FALSE(app.contains(piece)) << c.name << ": " << piece.toStdString();
+            EXPECT_FALSE(trace.contains(piece)) << c.name << ": " << piece.toStdString();
+        }
+    }
+}
+
+TEST_F(IPCommunication, BinaryAnswerComesBackByteForByte)
+{
+    QByteArray answer = "HTTP/1.0 200 OK\r\n\r\n";
+    for (int byte = 0; byte < 256; ++byte) {
+        answer.append(static_cast<char>(byte));
+    }
+    answer.append(QByteArray(3, '\0'));
+    server.setAnswer(answer);
+    server.setCloseAfterAnswer(true);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer().size(), answer.size());
+    EXPECT_EQ(client.ServerAnswer(), text(answer));
+    EXPECT_TRUE(logs.trace().contains(text(answer)));
+}
+
+TEST_F(IPCommunication, NestedLogCaptureHandsTheLogsBack)
+{
+    server.setAnswer(Ok);
+    {
+        LogCapture quiet(false);
+        EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+        EXPECT_EQ(quiet.appLog(), QString());
+    }
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(logs.appLog().count(QStringLiteral("*Connecting to ")), 1);
+}
+
 TEST_F(IPCommunication, WindowEventsRunWhileTheAnswerIsAwaited)
 {
     server.setAnswer(Ok);
