@@ -28,3 +28,26 @@ TEST(SecretMask, HidesEveryOccurrenceOfEverySecret)
         EXPECT_EQ(MaskSecrets(QString::fromUtf8(c.text), c.secrets), QString::fromUtf8(c.masked)) << c.text;
     }
 }
+
+TEST(SecretMask, HoldsBackTheEndThatMayContinueASecret)
+{
+    struct Case
+    {
+        const char* text;
+        QStringList secrets;
+        qsizetype maskable;
+    };
+    const Case cases[] = {
+        {"password=s3c", {QStringLiteral("s3cret")}, 9},
+        {"password=s3cret", {QStringLiteral("s3cret")}, 15},
+        {"ends with s", {QStringLiteral("s3cret")}, 10},
+        {"nothing held", {QStringLiteral("s3cret")}, 12},
+        {"no secrets", {}, 10},
+        // A secret that overlaps itself: the cut goes back to the start of the one reaching across it.
+        {"xababa", {QStringLiteral("abab")}, 1},
+        {"", {QStringLiteral("x")}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::MaskableLength(QString::fromUtf8(c.text), c.secrets), c.maskable) << c.text;
+    }
+}
