@@ -83,9 +83,12 @@ public:
         mKey = handle;
         return ERROR_SUCCESS;
     }
-    // Opens the store of a hive root; an open handle has its own connection already.
-    LONG connect(bool createStore)
+    // Takes the handle and opens the store of a hive root; an open handle has its own connection already.
+    LONG openConnected(HKEY handle, bool createStore)
     {
+        if (const LONG opened = open(handle); opened != ERROR_SUCCESS) {
+            return opened;
+        }
         return mKey->db ? ERROR_SUCCESS : RegistryDatabase::open(mKey->hive, createStore, mKey->db);
     }
     RegistryKey& operator*() const { return *mKey; }
@@ -161,10 +164,7 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
-        return opened;
-    }
-    if (const LONG opened = access.connect(false); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.openConnected(key, false); opened != ERROR_SUCCESS) {
         return opened;
     }
     std::optional<RegistryDatabase::Value> value;
@@ -198,10 +198,7 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* d
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
-        return opened;
-    }
-    if (const LONG opened = access.connect(true); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.openConnected(key, true); opened != ERROR_SUCCESS) {
         return opened;
     }
     const std::string_view valueText = valueName(name);
@@ -221,10 +218,7 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
         return ERROR_INVALID_PARAMETER;
     }
     KeyAccess access;
-    if (const LONG opened = access.open(key); opened != ERROR_SUCCESS) {
-        return opened;
-    }
-    if (const LONG opened = access.connect(false); opened != ERROR_SUCCESS) {
+    if (const LONG opened = access.openConnected(key, false); opened != ERROR_SUCCESS) {
         return opened;
     }
     RegistryDatabase::KeyId target = 0;
