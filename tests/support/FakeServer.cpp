@@ -1,5 +1,7 @@
 #include "support/FakeServer.h"
 
+#include "support/TestEnvironment.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslSocket>
@@ -32,12 +34,6 @@ bool runOpenssl(const QString& folder, const QStringList& arguments)
     openssl.setWorkingDirectory(folder);
     openssl.start(QStringLiteral("openssl"), arguments);
     return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -205,7 +201,7 @@ TestCertificates createTestCertificates()
     if (!made) {
         return TestCertificates();
     }
-    return {QSslCertificate(readFile(dir + QStringLiteral("/ca.crt"))),
-            QSslCertificate(readFile(dir + QStringLiteral("/server.crt"))),
-            QSslKey(readFile(dir + QStringLiteral("/server.key")), QSsl::Ec)};
+    return {QSslCertificate(testenv::readFile(dir + QStringLiteral("/ca.crt"))),
+            QSslCertificate(testenv::readFile(dir + QStringLiteral("/server.crt"))),
+            QSslKey(testenv::readFile(dir + QStringLiteral("/server.key")), QSsl::Ec)};
 }

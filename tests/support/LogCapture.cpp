@@ -11,8 +11,7 @@ namespace {
 
 QString readLog(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? codepage::fromAnsi(file.readAll()) : QString();
+    return codepage::fromAnsi(testenv::readFile(path));
 }
 
 } // namespace

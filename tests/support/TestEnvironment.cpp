@@ -41,6 +41,12 @@ QString buildDir()
     return fromCtest.isEmpty() ? QCoreApplication::applicationDirPath() : QFile::decodeName(fromCtest);
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Called once before any test runs.
 void setUpProcess()
 {

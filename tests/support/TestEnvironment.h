@@ -12,5 +12,7 @@ QString homeDir();
 QString freshRegistryDir();
 // The build folder holding pelmora, libvarnok.so and libdsmouse.so.
 QString buildDir();
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 } // namespace testenv

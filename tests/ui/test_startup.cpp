@@ -69,11 +69,7 @@ protected:
 
     void store(const QString& name, const QString& value) { varnok::reg_SaveSettingString(MainKey, name, value); }
 
-    QByteArray appLog() const
-    {
-        QFile file(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray appLog() const { return testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))); }
 
     static void closeByUser(QWidget* window, bool expectClosed)
     {

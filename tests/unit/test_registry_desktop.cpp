@@ -30,12 +30,6 @@ QString autostartFile(const QString& name)
     return configHome() + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class RegistryDesktopTest : public ::testing::Test
 {
 protected:
@@ -76,7 +70,7 @@ TEST_F(RegistryDesktopTest, RunValuesBecomeAutostartEntries)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(store(HKEY_CURRENT_USER, RunKey, c.name, REG_SZ, c.data), ERROR_SUCCESS) << c.name;
-        EXPECT_EQ(readAll(autostartFile(QString::fromUtf8(c.file))), QByteArray(c.expected)) << c.name;
+        EXPECT_EQ(testenv::readFile(autostartFile(QString::fromUtf8(c.file))), QByteArray(c.expected)) << c.name;
     }
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty()) {
@@ -117,7 +111,7 @@ TEST_F(RegistryDesktopTest, TheEntryStartsAProgramWhosePathNeedsQuoting)
     while (!QFile::exists(marker) && !deadline.hasExpired()) {
         QThread::msleep(20);
     }
-    EXPECT_EQ(readAll(marker), program.toUtf8() + '\n');
+    EXPECT_EQ(testenv::readFile(marker), program.toUtf8() + '\n');
 }
 
 TEST_F(RegistryDesktopTest, OnlyTextValuesOfTheUsersRunKeyAreMirrored)

@@ -24,8 +24,8 @@ QString stored(const QString& key, const QString& name)
 
 QString autostartEntry()
 {
-    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Pelmora.desktop"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(
+        testenv::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Pelmora.desktop")));
 }
 
 class SettingsTest : public ::testing::Test

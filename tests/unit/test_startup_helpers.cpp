@@ -118,11 +118,7 @@ protected:
         Settings.reset();
     }
 
-    QByteArray appLog() const
-    {
-        QFile file(AppLogFile);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray appLog() const { return testenv::readFile(AppLogFile); }
 
     QTemporaryDir mFolder;
 };

@@ -76,8 +76,8 @@ protected:
 
     QString dataFile(const char* name) const
     {
-        QFile file(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name)));
-        return file.open(QIODevice::ReadOnly) ? codepage::fromAnsi(file.readAll()) : QString();
+        return codepage::fromAnsi(
+            testenv::readFile(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name))));
     }
 
     QTemporaryDir documents;

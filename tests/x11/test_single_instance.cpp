@@ -76,11 +76,7 @@ protected:
         return QTest::qWaitFor([count] { return visibleMainWindows().size() == count; }, Patience);
     }
 
-    QByteArray appLog() const
-    {
-        QFile file(mDocuments + QStringLiteral("/Pelmora/APPLOG.TXT"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray appLog() const { return testenv::readFile(mDocuments + QStringLiteral("/Pelmora/APPLOG.TXT")); }
 
     // Another window of this test takes the focus, so the program has to win it back.
     void takeFocus(QWidget& other)

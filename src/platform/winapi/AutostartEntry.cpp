@@ -66,11 +66,6 @@ std::string execArgument(std::string_view path)
     return escapeString(argument);
 }
 
-int32_t writeFailure(int code)
-{
-    return code == EACCES || code == EPERM || code == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
-}
-
 bool writeAll(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -116,23 +111,23 @@ int32_t writeEntry(std::string_view valueName, std::string_view command)
 {
     const std::string file = entryFile(valueName);
     if (!xdg::makeFolders(file.substr(0, file.rfind('/')), 0700)) {
-        return writeFailure(errno);
+        return fromErrno(errno, ERROR_WRITE_FAULT);
     }
     std::string temporary = file.substr(0, file.rfind('/') + 1) + ".autostart-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return writeFailure(errno);
+        return fromErrno(errno, ERROR_WRITE_FAULT);
     }
     const bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, entryText(valueName, command)) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(temporary.c_str());
-        return writeFailure(written ? errno : writeError);
+        return fromErrno(written ? errno : writeError, ERROR_WRITE_FAULT);
     }
     if (std::rename(temporary.c_str(), file.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        return writeFailure(renameError);
+        return fromErrno(renameError, ERROR_WRITE_FAULT);
     }
     return ERROR_SUCCESS;
 }

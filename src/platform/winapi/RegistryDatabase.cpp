@@ -43,21 +43,16 @@ std::string hiveFolder(Hive hive)
     return hive == Hive::CurrentUser ? xdg::configHome() + "/varnok" : std::string("/var/lib/varnok");
 }
 
-int32_t fromErrno(int code)
-{
-    return code == EACCES || code == EPERM || code == EROFS ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
-}
-
 // Makes the folder and an empty store file with the hive's modes; an existing file is left as it is.
 int32_t createStoreFile(Hive hive, const std::string& file)
 {
     const bool user = hive == Hive::CurrentUser;
     if (!xdg::makeFolders(file.substr(0, file.rfind('/')), user ? 0700 : 0755)) {
-        return fromErrno(errno);
+        return fromErrno(errno, ERROR_CANTOPEN);
     }
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, user ? 0600 : 0644);
     if (fd < 0) {
-        return errno == EEXIST ? ERROR_SUCCESS : fromErrno(errno);
+        return errno == EEXIST ? ERROR_SUCCESS : fromErrno(errno, ERROR_CANTOPEN);
     }
     ::close(fd);
     return ERROR_SUCCESS;
@@ -138,7 +133,7 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
             return created;
         }
     } else if (::access(file.c_str(), F_OK) != 0) {
-        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : fromErrno(errno);
+        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : fromErrno(errno, ERROR_CANTOPEN);
     }
     sqlite3* db = nullptr;
     // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error.
@@ -228,7 +223,7 @@ int32_t RegistryDatabase::error(int code) const
     case SQLITE_AUTH:
         return ERROR_ACCESS_DENIED;
     case SQLITE_CANTOPEN:
-        return fromErrno(sqlite3_system_errno(mDb));
+        return fromErrno(sqlite3_system_errno(mDb), ERROR_CANTOPEN);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:

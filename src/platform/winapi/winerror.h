@@ -1,6 +1,7 @@
 #pragma once
 // The Windows result codes that callers of the Windows stand-ins rely on.
 
+#include <cerrno>
 #include <cstdint>
 
 constexpr int32_t ERROR_SUCCESS = 0;
@@ -15,3 +16,9 @@ constexpr int32_t ERROR_BADDB = 1009;
 constexpr int32_t ERROR_CANTOPEN = 1011;
 constexpr int32_t ERROR_CANTWRITE = 1013;
 constexpr int32_t ERROR_KEY_DELETED = 1018;
+
+// A failed system call as a Windows code: no permission is 5, anything else the caller's code for its operation.
+inline int32_t fromErrno(int code, int32_t otherwise)
+{
+    return code == EACCES || code == EPERM || code == EROFS ? ERROR_ACCESS_DENIED : otherwise;
+}
