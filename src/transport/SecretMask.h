@@ -6,6 +6,12 @@
 
 namespace bsHelper {
 
+struct SecretRange
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
 // The text with every character that belongs to an occurrence of a non-empty secret hidden: each run of such
 // characters becomes one "*****". Overlapping and nested secrets are hidden whole.
 QString MaskSecrets(const QString& text, const QStringList& secrets);
