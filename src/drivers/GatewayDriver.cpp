@@ -3,6 +3,7 @@
 #include "app/LeadingNumber.h"
 #include "app/bsLanguage.h"
 #include "app/clsSettings.h"
+#include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "transport/Encoders.h"
 #include "transport/HttpHelpers.h"
@@ -74,7 +75,7 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
     }
     QStringList numbers;
     for (const QString& recipient : recipients) {
-        numbers.append(bsHelper::NormalizePhoneNumber(recipient));
+        numbers.append(bsHelper::NormalizePhoneNumber(recipient, Settings ? Settings->CountryCode() : QString()));
     }
     return SendRequest(BuildRequest(Query(numbers, text)));
 }
