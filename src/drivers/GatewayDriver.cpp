@@ -3,6 +3,7 @@
 #include "app/LeadingNumber.h"
 #include "app/bsLanguage.h"
 #include "app/clsSettings.h"
+#include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "drivers/RequestFraming.h"
 #include "transport/Encoders.h"
@@ -133,7 +134,7 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
     }
     QStringList numbers;
     for (const QString& recipient : recipients) {
-        numbers.append(bsHelper::NormalizePhoneNumber(recipient));
+        numbers.append(bsHelper::NormalizePhoneNumber(recipient, Settings ? Settings->CountryCode() : QString()));
     }
     return SendRequest(BuildRequest(numbers, text));
 }
@@ -166,6 +167,7 @@ bool GatewayDriver::SendRequest(const RequestText& request)
             communication.setPort(mLngPort);
         }
         communication.setTls(mBolUseTls);
+        communication.setRequestSecrets(request.secretRanges());
         communication.setSecrets(EchoSecrets());
         const int result = communication.Communicate(mStrHost, request.text(), mProfile.responseType);
         if (result != clsIPCommunication::COMM_OK) {

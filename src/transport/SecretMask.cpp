@@ -3,24 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace bsHelper {
+namespace {
 
-QString MaskSecrets(const QString& text, const QStringList& secrets)
+// Each run of hidden characters becomes one "*****".
+QString maskHidden(const QString& text, const std::vector<bool>& hidden)
 {
-    std::vector<bool> hidden(static_cast<std::size_t>(text.size()), false);
-    bool anyHidden = false;
-    for (const QString& secret : secrets) {
-        if (secret.isEmpty()) {
-            continue;
-        }
-        for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
-            std::fill_n(hidden.begin() + at, secret.size(), true);
-            anyHidden = true;
-        }
-    }
-    if (!anyHidden) {
-        return text;
-    }
     QString masked;
     masked.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -31,6 +18,36 @@ QString MaskSecrets(const QString& text, const QStringList& secrets)
         }
     }
     return masked;
+}
+
+} // namespace
+
+namespace bsHelper {
+
+QString MaskRanges(const QString& text, const QList<SecretRange>& ranges)
+{
+    std::vector<bool> hidden(static_cast<std::size_t>(text.size()), false);
+    for (const SecretRange& range : ranges) {
+        const qsizetype start = std::clamp<qsizetype>(range.start, 0, text.size());
+        const qsizetype end =
+            std::clamp<qsizetype>(range.start + std::max<qsizetype>(range.length, 0), start, text.size());
+        std::fill(hidden.begin() + start, hidden.begin() + end, true);
+    }
+    return maskHidden(text, hidden);
+}
+
+QString MaskSecrets(const QString& text, const QStringList& secrets)
+{
+    QList<SecretRange> ranges;
+    for (const QString& secret : secrets) {
+        if (secret.isEmpty()) {
+            continue;
+        }
+        for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
+            ranges.append({at, secret.size()});
+        }
+    }
+    return ranges.isEmpty() ? text : MaskRanges(text, ranges);
 }
 
 qsizetype MaskableLength(const QString& text, const QStringList& secrets)

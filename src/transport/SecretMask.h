@@ -6,11 +6,16 @@
 
 namespace bsHelper {
 
+// A span of a text that holds a secret: its first character (from 0) and its length.
 struct SecretRange
 {
     qsizetype start = 0;
     qsizetype length = 0;
 };
+
+// The text with each span hidden: every run of characters covered by one or more spans becomes one "*****".
+// Spans reaching beyond the text are cut at its end.
+QString MaskRanges(const QString& text, const QList<SecretRange>& ranges);
 
 // The text with every character that belongs to an occurrence of a non-empty secret hidden: each run of such
 // characters becomes one "*****". Overlapping and nested secrets are hidden whole.

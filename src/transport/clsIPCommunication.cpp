@@ -112,6 +112,7 @@ struct clsIPCommunication::Private
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
 
+    QString maskRequest(const QString& request) const;
     void log(const QString& text, bool force) const;
     void trace(bool sent, const QString& body) const;
     QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
@@ -122,6 +123,7 @@ struct clsIPCommunication::Private
     bool mBolPortSet = false;
     bool mBolTls = false;
     QStringList secrets;
+    std::optional<QList<bsHelper::SecretRange>> requestSecrets;
 
     // The host and port of the current exchange, as the log lines show them.
     QString mStrHost;
@@ -207,8 +209,9 @@ bool clsIPCommunication::Private::ConnectToServer(const QString& server)
 bool clsIPCommunication::Private::SendToServer(const QString& message)
 {
     try {
-        log(QStringLiteral("Send: ") + message, false);
-        trace(true, message);
+        const QString shown = maskRequest(message);
+        bsLogFile::WriteAppLog(QStringLiteral("Send: ") + shown, false);
+        bsLogFile::WriteTrace(true, bsHelper::MaskSecrets(traceHead(), secrets), shown);
         const QByteArray bytes = codepage::toAnsi(message);
         mLngRequestBytes = bytes.size();
         mLngBytesWritten = 0;
@@ -451,6 +454,11 @@ void clsIPCommunication::Private::onCertificateErrors(const QList<QSslError>& er
     }
 }
 
+QString clsIPCommunication::Private::maskRequest(const QString& request) const
+{
+    return requestSecrets ? bsHelper::MaskRanges(request, *requestSecrets) : bsHelper::MaskSecrets(request, secrets);
+}
+
 void clsIPCommunication::Private::log(const QString& text, bool force) const
 {
     bsLogFile::WriteAppLog(bsHelper::MaskSecrets(text, secrets), force);
@@ -494,6 +502,11 @@ void clsIPCommunication::setTls(bool useTls)
 void clsIPCommunication::setSecrets(const QStringList& secrets)
 {
     d->secrets = secrets;
+}
+
+void clsIPCommunication::setRequestSecrets(const QList<bsHelper::SecretRange>& ranges)
+{
+    d->requestSecrets = ranges;
 }
 
 int clsIPCommunication::Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType)

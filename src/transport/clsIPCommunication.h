@@ -3,12 +3,15 @@
 // the answer until the caller's end rule is met, and report one of four results. The waits run a nested event
 // loop, so the windows stay alive and no CPU is used while waiting.
 
+#include "transport/SecretMask.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class clsIPCommunication : public QObject
 {
@@ -55,8 +58,12 @@ public:
     void setPort(qint32 port);
     // Sends over TLS with the peer's certificate verified against the system's trust store.
     void setTls(bool useTls);
-    // Texts shown as "*****" wherever the exchange is written to a log.
+    // Secret values, shown as "*****" wherever the exchange is written to a log. Without request spans they are
+    // also searched for in the request.
     void setSecrets(const QStringList& secrets);
+    // The spans of the request text that hold secrets: the logs hide exactly these, and nothing else, of the
+    // request.
+    void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges);
 
     // pStrServer is a host name or address, optionally followed by ":" and a port. "Connecting to " names the
     // server as passed; the later log lines name the host alone, and the trace records host and port as

@@ -51,3 +51,28 @@ TEST(SecretMask, HoldsBackTheEndThatMayContinueASecret)
         EXPECT_EQ(bsHelper::MaskableLength(QString::fromUtf8(c.text), c.secrets), c.maskable) << c.text;
     }
 }
+
+TEST(SecretMask, HidesTheGivenSpans)
+{
+    struct Case
+    {
+        const char* text;
+        QList<bsHelper::SecretRange> ranges;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"pw=200&to=200", {{3, 3}}, "pw=*****&to=200"},
+        {"a=1234&b=1234", {{2, 4}, {9, 4}}, "a=*****&b=*****"},
+        // Touching and overlapping spans are one run.
+        {"abcdef", {{1, 2}, {3, 2}}, "a*****f"},
+        {"abcdef", {{1, 3}, {2, 3}}, "a*****f"},
+        // Spans reaching past either end are cut at the text's end; empty spans hide nothing.
+        {"abcdef", {{4, 10}}, "abcd*****"},
+        {"abcdef", {{-2, 3}}, "*****bcdef"},
+        {"abcdef", {{2, 0}, {9, 1}}, "abcdef"},
+        {"abcdef", {}, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::MaskRanges(QString::fromUtf8(c.text), c.ranges), QString::fromUtf8(c.masked)) << c.text;
+    }
+}

@@ -281,6 +281,24 @@ TEST_F(IPCommunication, WritesEveryExchangeLineWithSecretsHidden)
     EXPECT_FALSE(trace.contains(QStringLiteral("s3cret")));
 }
 
+TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
+{
+    // A short password that also stands elsewhere in the request: only its own place is hidden.
+    const QString request = QStringLiteral("GET /s?pw=200&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
+    server.setAnswer(Ok);
+    server.setCloseAfterAnswer(true);
+    client.setSecrets({QStringLiteral("200")});
+    client.setRequestSecrets({{10, 3}});
+    ASSERT_EQ(communicate(request), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(server.requests().value(0), codepage::toAnsi(request));
+
+    const QString masked = QStringLiteral("GET /s?pw=*****&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
+    EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Send: ") + masked + QStringLiteral("\r\n")))
+        << logs.appLog().toStdString();
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\n") + masked + QStringLiteral("\r\n")))
+        << logs.trace().toStdString();
+}
+
 TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
 {
     setLimits(20s, 20s, 20s);
