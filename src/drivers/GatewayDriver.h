@@ -21,7 +21,7 @@ public:
     struct Verdict
     {
         bool accepted = false;
-        QString message;
+        QString message{};
     };
 
     GatewayDriver(const GatewayDriver&) = delete;
@@ -66,7 +66,7 @@ protected:
     // A value of the gateway's subkey beyond "URL", "Account" and "Login" (which every driver reads and needs).
     struct Setting
     {
-        QString name;
+        QString name{};
         // Empty: the driver needs setup and sends nothing.
         bool required = false;
         // Never shown in a log or on the screen.
@@ -74,21 +74,21 @@ protected:
     };
     struct Profile
     {
-        QString name;
-        QString homePage;
+        QString name{};
+        QString homePage{};
         PathRule pathRule = PathRule::Strip;
         Head head = Head::StandardGet;
         clsIPCommunication::ResponseType responseType = clsIPCommunication::FirstData;
         SendStyle sendStyle = SendStyle::PerRecipient;
         // Reads "Port", connects to it, and needs it to be non-zero.
         bool hasPort = false;
-        QList<Setting> settings;
+        QList<Setting> settings{};
     };
     // What a driver puts into its request: the query that follows the path (a GET), or the body (a POST).
     struct Content
     {
-        RequestText query;
-        RequestText body;
+        RequestText query{};
+        RequestText body{};
     };
 
     GatewayDriver(const QString& subkey, Profile profile);

@@ -23,7 +23,7 @@ GatewayDriver::Content clsGWClickatellCom::Compose(const QStringList& numbers, c
     if (!sender.isEmpty()) {
         query += "&from=" + sender.encoded(bsHelper::UrlEncode);
     }
-    return {.query = query, .body = {}};
+    return {.query = query};
 }
 
 GatewayDriver::Verdict clsGWClickatellCom::Judge(const QString& answer) const

@@ -104,6 +104,13 @@ TEST(GWNoGateway, RefusesEverySendWithItsFixedText)
     EXPECT_FALSE(gateway.GetConfirmationEnabled());
     EXPECT_FALSE(gateway.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("hello"), false));
     EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
-    EXPECT_FALSE(gateway.SendManySms({}, QString(), true));
-    EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+
+    // SendManySms gives the text on its own, not only the one SendSMS left.
+    GWNoGateway fresh;
+    EXPECT_FALSE(fresh.SendManySms({QStringLiteral("0041791234567"), QStringLiteral("0041797654321")},
+                                   QStringLiteral("hello"), true));
+    EXPECT_EQ(fresh.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+    GWNoGateway none;
+    EXPECT_FALSE(none.SendManySms({}, QString(), false));
+    EXPECT_EQ(none.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
 }
