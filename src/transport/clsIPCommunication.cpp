@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -67,11 +68,6 @@ quint16 portNumber(const QString& digits)
         throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid port: ") + digits);
     }
     return static_cast<quint16>(port);
-}
-
-bool isDecimal(QStringView text)
-{
-    return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
 }
 
 } // namespace
@@ -246,16 +242,22 @@ bool clsIPCommunication::Private::WaitForAnswer()
     return mBolAnswerDone || (!answer.isEmpty() && (mBolConnectionEnded || firstDataRule));
 }
 
-// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's.
+// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's. The
+// server is a name or address with an optional ":port", an IPv6 literal in brackets with one, or a bare IPv6
+// address.
 void clsIPCommunication::Private::useServer(const QString& server)
 {
     mStrHost = server;
     mRemotePort = mBolTls ? HttpsPort : HttpPort;
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    // A second colon marks an IPv6 address, which carries no port here.
-    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
-        mStrHost = server.left(colon);
-        mRemotePort = portNumber(server.mid(colon + 1));
+    if (server.count(QLatin1Char(':')) < 2 || server.startsWith(QLatin1Char('['))) {
+        const QUrl parsed(QStringLiteral("//") + server, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty() || !parsed.userInfo().isEmpty()) {
+            throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid server: ") + server);
+        }
+        mStrHost = parsed.host(QUrl::FullyEncoded);
+        if (parsed.port() >= 0) {
+            mRemotePort = portNumber(QString::number(parsed.port()));
+        }
     }
     if (mBolPortSet) {
         mRemotePort = portNumber(QString::number(mLngPort));
