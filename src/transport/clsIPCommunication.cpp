@@ -70,6 +70,11 @@ quint16 portNumber(const QString& digits)
     return static_cast<quint16>(port);
 }
 
+bool isDecimal(QStringView text)
+{
+    return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
+}
+
 } // namespace
 
 struct clsIPCommunication::Private
@@ -249,15 +254,19 @@ void clsIPCommunication::Private::useServer(const QString& server)
 {
     mStrHost = server;
     mRemotePort = mBolTls ? HttpsPort : HttpPort;
-    if (server.count(QLatin1Char(':')) < 2 || server.startsWith(QLatin1Char('['))) {
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    if (server.startsWith(QLatin1Char('['))) {
         const QUrl parsed(QStringLiteral("//") + server, QUrl::StrictMode);
-        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty() || !parsed.userInfo().isEmpty()) {
+        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty()) {
             throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid server: ") + server);
         }
         mStrHost = parsed.host(QUrl::FullyEncoded);
         if (parsed.port() >= 0) {
             mRemotePort = portNumber(QString::number(parsed.port()));
         }
+    } else if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
+        mStrHost = server.left(colon);
+        mRemotePort = portNumber(server.mid(colon + 1));
     }
     if (mBolPortSet) {
         mRemotePort = portNumber(QString::number(mLngPort));

@@ -206,6 +206,9 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         {QStringLiteral("no such host"), QStringLiteral("*Communication Error 2:")},
         {QStringLiteral("127.0.0.1:70000"),
          QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid port: 70000")},
+        {QStringLiteral("[::1]:70000"),
+         QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid server: "
+                        "[::1]:70000")},
     };
     for (const Case& c : cases) {
         clsIPCommunication exchange;
@@ -214,6 +217,19 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         EXPECT_TRUE(quiet.appLog().contains(c.logged)) << quiet.appLog().toStdString();
     }
     EXPECT_FALSE(quiet.appLog().contains(QStringLiteral("Connecting to")));
+}
+
+TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
+{
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHostIPv6, 0)) {
+        GTEST_SKIP() << "no IPv6 loopback";
+    }
+    setLimits(300ms, 20s, 20s);
+    const QString literal = QStringLiteral("[::1]:") + QString::number(listener.serverPort());
+    // The listener never answers: connected and sent, then no answer.
+    EXPECT_EQ(client.Communicate(literal, Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_TRUE(listener.hasPendingConnections());
 }
 
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
