@@ -112,6 +112,7 @@ struct clsIPCommunication::Private
     void flushHeldLog();
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
+    bool contentLengthShort() const;
 
     QString maskRequest(const QString& request) const;
     void log(const QString& text, bool force) const;
@@ -241,10 +242,8 @@ bool clsIPCommunication::Private::WaitForAnswer()
     if (mBolTooLong) {
         return false;
     }
-    // A server that closes after sending has said all it will say. Under the first-data rule the answer was
-    // complete with its first chunk.
-    const bool firstDataRule = !mBolEndAtHtmlClose && !mBolEndAtContentLength;
-    return mBolAnswerDone || (!answer.isEmpty() && (mBolConnectionEnded || firstDataRule));
+    // A server that closes after sending has said all it will say, unless it announced more than it sent.
+    return mBolAnswerDone || (mBolConnectionEnded && !answer.isEmpty() && !contentLengthShort());
 }
 
 // Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's. The
@@ -407,15 +406,23 @@ void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
     } else if (mBolEndAtContentLength) {
         mBolAnswerDone = contentLengthMet();
     } else {
-        // First data: take what follows until the Content-Length is met, the server closes, or it falls quiet.
+        // First data: take what follows until the Content-Length is met, the server closes, or, once the header
+        // block is complete and announces no length, it falls quiet.
         mBolAnswerDone = contentLengthMet();
-        quietTimer.start(gWaitLimits.quietGap);
+        if (headerEnd >= 0 && contentLength < 0) {
+            quietTimer.start(gWaitLimits.quietGap);
+        }
     }
 }
 
 bool clsIPCommunication::Private::contentLengthMet() const
 {
     return headerEnd >= 0 && contentLength >= 0 && answer.size() - headerEnd - EmptyLine.size() >= contentLength;
+}
+
+bool clsIPCommunication::Private::contentLengthShort() const
+{
+    return headerEnd >= 0 && contentLength >= 0 && !contentLengthMet();
 }
 
 void clsIPCommunication::Private::onClose()
