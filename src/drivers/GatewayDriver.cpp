@@ -10,6 +10,7 @@
 #include "transport/HttpHelpers.h"
 #include "transport/PhoneNumber.h"
 #include "transport/SecretMask.h"
+#include "transport/ServiceUrl.h"
 
 #include <algorithm>
 
@@ -64,12 +65,14 @@ GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(s
 
 void GatewayDriver::ReadUrl()
 {
-    const QString url = ReadSetting(QStringLiteral("URL"));
-    bsHelper::SplitUrl(url, mStrHost, mStrPath);
-    if (mProfile.pathRule != PathRule::Keep) {
-        mStrPath = bsHelper::FixTrailingSlash(mStrPath, mProfile.pathRule == PathRule::Force);
+    const bsHelper::ServiceUrl url = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    mStrHost = url.host;
+    mStrPath = url.path;
+    mBolUseTls = url.tls;
+    // The root path keeps its "/": a request target is never empty.
+    if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
+        mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
     }
-    mBolUseTls = url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
 void GatewayDriver::ReadSettings()

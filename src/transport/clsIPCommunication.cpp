@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -111,6 +112,7 @@ struct clsIPCommunication::Private
     void flushHeldLog();
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
+    bool contentLengthShort() const;
 
     QString maskRequest(const QString& request) const;
     void log(const QString& text, bool force) const;
@@ -240,20 +242,28 @@ bool clsIPCommunication::Private::WaitForAnswer()
     if (mBolTooLong) {
         return false;
     }
-    // A server that closes after sending has said all it will say. Under the first-data rule the answer was
-    // complete with its first chunk.
-    const bool firstDataRule = !mBolEndAtHtmlClose && !mBolEndAtContentLength;
-    return mBolAnswerDone || (!answer.isEmpty() && (mBolConnectionEnded || firstDataRule));
+    // A server that closes after sending has said all it will say, unless it announced more than it sent.
+    return mBolAnswerDone || (mBolConnectionEnded && !answer.isEmpty() && !contentLengthShort());
 }
 
-// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's.
+// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's. The
+// server is a name or address with an optional ":port", an IPv6 literal in brackets with one, or a bare IPv6
+// address.
 void clsIPCommunication::Private::useServer(const QString& server)
 {
     mStrHost = server;
     mRemotePort = mBolTls ? HttpsPort : HttpPort;
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    // A second colon marks an IPv6 address, which carries no port here.
-    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
+    if (server.startsWith(QLatin1Char('['))) {
+        const QUrl parsed(QStringLiteral("//") + server, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty()) {
+            throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid server: ") + server);
+        }
+        mStrHost = parsed.host(QUrl::FullyEncoded);
+        if (parsed.port() >= 0) {
+            mRemotePort = portNumber(QString::number(parsed.port()));
+        }
+    } else if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
         mStrHost = server.left(colon);
         mRemotePort = portNumber(server.mid(colon + 1));
     }
@@ -396,15 +406,23 @@ void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
     } else if (mBolEndAtContentLength) {
         mBolAnswerDone = contentLengthMet();
     } else {
-        // First data: take what follows until the Content-Length is met, the server closes, or it falls quiet.
+        // First data: take what follows until the Content-Length is met, the server closes, or, once the header
+        // block is complete and announces no length, it falls quiet.
         mBolAnswerDone = contentLengthMet();
-        quietTimer.start(gWaitLimits.quietGap);
+        if (headerEnd >= 0 && contentLength < 0) {
+            quietTimer.start(gWaitLimits.quietGap);
+        }
     }
 }
 
 bool clsIPCommunication::Private::contentLengthMet() const
 {
     return headerEnd >= 0 && contentLength >= 0 && answer.size() - headerEnd - EmptyLine.size() >= contentLength;
+}
+
+bool clsIPCommunication::Private::contentLengthShort() const
+{
+    return headerEnd >= 0 && contentLength >= 0 && !contentLengthMet();
 }
 
 void clsIPCommunication::Private::onClose()

@@ -86,7 +86,8 @@ TEST_F(IPCommunication, EndRulesDecideWhenTheAnswerIsComplete)
         {"content length not a number", 2, {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n"}, 1},
         {"content length huge", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nx"}, 4},
         {"headers without an empty line", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n"}, 4},
-        {"status line without line end", 0, {"HTTP/1.0 200 OK"}, 1},
+        // An unfinished header block is no answer yet, however long the server pauses.
+        {"status line without line end", 0, {"HTTP/1.0 200 OK"}, 4},
     };
     for (const Case& c : cases) {
         FakeServer gateway;
@@ -117,11 +118,47 @@ TEST_F(IPCommunication, AnswerInOneByteChunksIsCollectedWhole)
 
 TEST_F(IPCommunication, ServerClosingAfterDataEndsTheWaitWithTheAnswer)
 {
-    server.setAnswerChunks({"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n", "short"}, 50ms);
+    server.setAnswerChunks({"HTTP/1.0 200 OK\r\n", "\r\nshort"}, 50ms);
     server.setCloseAfterAnswer(true);
     EXPECT_EQ(communicate(Request, clsIPCommunication::ContentLength), clsIPCommunication::COMM_OK);
-    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"));
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nshort"));
     EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Connection Closed\r\n")));
+}
+
+TEST_F(IPCommunication, AnswerIsJudgedOnlyWhenComplete)
+{
+    // The quiet gap is far shorter than the pauses: only a complete answer may end the wait.
+    setLimits(1500ms, 20s, 100ms);
+    const QByteArray length = "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        int rule;
+        QList<QByteArray> chunks;
+        bool close;
+        int result;
+    };
+    const Case cases[] = {
+        {"refusal late after the headers", 0, {length, "ERR: 001"}, false, 1},
+        {"status line split by a pause", 0, {"HTTP/1.0 2", "00 OK\r\n\r\nID: 1"}, true, 1},
+        {"header block split by a pause", 0, {"HTTP/1.0 200 OK\r\n", "\r\nID: 1"}, true, 1},
+        {"close before the announced length", 0, {length, "ERR"}, true, 4},
+        {"close before the announced length, length rule", 2, {length, "ERR"}, true, 4},
+        {"close before the announced length, html rule", 1, {length, "<ht"}, true, 4},
+        {"close with the announced length met", 0, {length, "ERR: 001"}, true, 1},
+        {"announced length never met", 0, {length, "ERR"}, false, 4},
+    };
+    for (const Case& c : cases) {
+        FakeServer gateway;
+        ASSERT_TRUE(gateway.start());
+        gateway.setAnswerChunks(c.chunks, 400ms);
+        gateway.setCloseAfterAnswer(c.close);
+        clsIPCommunication exchange;
+        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, c.rule), c.result) << c.name;
+        if (c.result == 1) {
+            EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
+        }
+    }
 }
 
 TEST_F(IPCommunication, ServerClosingWithoutDataIsNoAnswer)
@@ -206,6 +243,9 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         {QStringLiteral("no such host"), QStringLiteral("*Communication Error 2:")},
         {QStringLiteral("127.0.0.1:70000"),
          QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid port: 70000")},
+        {QStringLiteral("[::1]:70000"),
+         QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid server: "
+                        "[::1]:70000")},
     };
     for (const Case& c : cases) {
         clsIPCommunication exchange;
@@ -214,6 +254,19 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         EXPECT_TRUE(quiet.appLog().contains(c.logged)) << quiet.appLog().toStdString();
     }
     EXPECT_FALSE(quiet.appLog().contains(QStringLiteral("Connecting to")));
+}
+
+TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
+{
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHostIPv6, 0)) {
+        GTEST_SKIP() << "no IPv6 loopback";
+    }
+    setLimits(300ms, 20s, 20s);
+    const QString literal = QStringLiteral("[::1]:") + QString::number(listener.serverPort());
+    // The listener never answers: connected and sent, then no answer.
+    EXPECT_EQ(client.Communicate(literal, Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_TRUE(listener.hasPendingConnections());
 }
 
 TEST_F(IPCommunication, ConnectionWaitIsBounded)

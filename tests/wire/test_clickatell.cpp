@@ -101,7 +101,9 @@ TEST_F(Clickatell, RequestLineFollowsThePathRuleTheSenderAndTheNumberForm)
         {"no sender, no from key", QStringLiteral("/http/sendmsg"), QString(), QStringLiteral("0041791234567"),
          QStringLiteral("Hi"), QStringLiteral("/http/sendmsg") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"no path in the URL", QString(), QString(), QStringLiteral("0041791234567"), QStringLiteral("Hi"),
-         access + QStringLiteral("&to=41791234567&text=Hi")},
+         QStringLiteral("/") + access + QStringLiteral("&to=41791234567&text=Hi")},
+        {"root path kept", QStringLiteral("/"), QString(), QStringLiteral("0041791234567"), QStringLiteral("Hi"),
+         QStringLiteral("/") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"one of two trailing slashes stripped", QStringLiteral("/api//"), QString(), QStringLiteral("0041791234567"),
          QStringLiteral("Hi"), QStringLiteral("/api/") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"national number, Windows-1252 text", QStringLiteral("/x"), QStringLiteral("B\u00e4cker"),
@@ -119,6 +121,41 @@ TEST_F(Clickatell, RequestLineFollowsThePathRuleTheSenderAndTheNumberForm)
                   QStringLiteral("GET ") + c.expectedTarget + QStringLiteral(" HTTP/1.0"))
             << c.what;
     }
+}
+
+TEST_F(Clickatell, ServiceUrlReachesTheGatewayOrNothing)
+{
+    struct Case
+    {
+        QString url;
+        // The request line's start; empty: refused, nothing sent.
+        QString target;
+    };
+    const QString address = server.address();
+    const Case cases[] = {
+        {address + QStringLiteral("/http/sendmsg"), QStringLiteral("GET /http/sendmsg?api_id=")},
+        {QStringLiteral("  http://") + address + QStringLiteral("  "), QStringLiteral("GET /?api_id=")},
+        {QStringLiteral("ftp://") + address + QStringLiteral("/http/sendmsg"), QString()},
+        {QStringLiteral("http://joe:h1dden@") + address + QStringLiteral("/http/sendmsg"), QString()},
+    };
+    for (const Case& c : cases) {
+        configure({{"URL", c.url}});
+        const auto driver = clickatell();
+        const int before = server.connectionCount();
+        const bool sent = driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false);
+        EXPECT_EQ(sent, !c.target.isEmpty()) << c.url.toStdString();
+        EXPECT_EQ(driver->NeedSetup(), c.target.isEmpty()) << c.url.toStdString();
+        if (c.target.isEmpty()) {
+            EXPECT_EQ(server.connectionCount(), before) << c.url.toStdString();
+            EXPECT_EQ(driver->LastMessage(), QStringLiteral("Please setup the interface first!"));
+            continue;
+        }
+        ASSERT_EQ(server.connectionCount(), before + 1) << c.url.toStdString();
+        const QByteArray request = server.requests().last();
+        EXPECT_TRUE(request.startsWith(c.target.toLatin1())) << request.toStdString();
+        EXPECT_TRUE(request.contains(QByteArray("\r\nHost: " + address.toLatin1() + "\r\n"))) << request.toStdString();
+    }
+    EXPECT_FALSE(logs.appLog().contains(QStringLiteral("h1dden")));
 }
 
 TEST_F(Clickatell, JudgesTheAnswer)
@@ -245,6 +282,8 @@ TEST_F(Clickatell, HttpsUrlIsSentOverTls)
     QSslConfiguration trusting = systemDefault;
     trusting.addCaCertificate(certificates.authority);
     QSslConfiguration::setDefaultConfiguration(trusting);
+    // A blank before the scheme changes nothing: still TLS.
+    configure({{"URL", QStringLiteral(" https://") + tlsServer.address() + QStringLiteral("/http/sendmsg")}});
     const auto trusted = clickatell();
     EXPECT_TRUE(trusted->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
     QSslConfiguration::setDefaultConfiguration(systemDefault);

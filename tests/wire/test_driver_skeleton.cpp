@@ -86,10 +86,10 @@ TEST_F(DriverSkeleton, PathRulesShapeTheTarget)
     } cases[] = {
         {"/send/", TestDriver::PathRule::Strip, "/send?"},
         {"/send//", TestDriver::PathRule::Strip, "/send/?"},
-        {"", TestDriver::PathRule::Strip, "?"},
+        {"", TestDriver::PathRule::Strip, "/?"},
         {"/send", TestDriver::PathRule::Keep, "/send/?"},
         {"/send/", TestDriver::PathRule::Keep, "/send/?"},
-        {"", TestDriver::PathRule::Keep, "?"},
+        {"", TestDriver::PathRule::Keep, "/?"},
         {"/send", TestDriver::PathRule::Force, "/send/?"},
         {"", TestDriver::PathRule::Force, "/?"},
         {"/a/b.php", TestDriver::PathRule::Strip, "/a/b.php?"},
