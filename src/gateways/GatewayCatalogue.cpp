@@ -43,7 +43,7 @@ const std::array<GatewayEntry, 23>& table()
         {9, QStringLiteral("SMSCREATOR"), notYetBuilt, panel("ctrSMSCreatorDE"), QStringLiteral("SMSCREATOR")},
         {10, QStringLiteral("ECALL"), notYetBuilt, panel("ctrECAllCH"), QStringLiteral("ECALL")},
         {11, QStringLiteral("ASPSMS"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
-        // Forwards to the ASPSMS driver, so it shares that panel and subkey.
+        // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
         {12, QStringLiteral("SKYTE"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
