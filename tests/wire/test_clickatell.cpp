@@ -264,6 +264,20 @@ TEST_F(Clickatell, PasswordAndApiIdNeverReachTheLogs)
     }
 }
 
+TEST_F(Clickatell, ShortPasswordIsMaskedInTheRequestAlone)
+{
+    configure({{"Login", QStringLiteral("1234")}, {"API", QStringLiteral("9999999")}});
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 1234 for 41791234567");
+    const auto driver = clickatell();
+    ASSERT_TRUE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(driver->LastMessage(), QStringLiteral("Server response: \r\nID: 1234 for 41791234567"));
+    const QString trace = logs.trace();
+    EXPECT_TRUE(trace.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to=41791234567&text=Hi")))
+        << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("HTTP/1.0 200 OK\r\n\r\nID: 1234 for 41791234567")))
+        << trace.toStdString();
+}
+
 TEST_F(Clickatell, HttpsUrlIsSentOverTls)
 {
     const TestCertificates certificates = createTestCertificates();
