@@ -121,7 +121,7 @@ bool GatewayDriver::SendRequest(const QString& request)
         mStrLastMessage = ServerResponse() + statusText;
     }
     // A gateway may echo the access data; the outcome is shown and logged, so they are masked there too.
-    mStrLastMessage = bsHelper::MaskSecrets(mStrLastMessage, Secrets());
+    mStrLastMessage = bsHelper::MaskEchoes(mStrLastMessage, Secrets());
     return accepted;
 }
 

@@ -213,7 +213,7 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
     try {
         const QString shown = maskRequest(message);
         bsLogFile::WriteAppLog(QStringLiteral("Send: ") + shown, false);
-        bsLogFile::WriteTrace(true, bsHelper::MaskSecrets(traceHead(), secrets), shown);
+        bsLogFile::WriteTrace(true, bsHelper::MaskEchoes(traceHead(), secrets), shown);
         const QByteArray bytes = codepage::toAnsi(message);
         mLngRequestBytes = bytes.size();
         mLngBytesWritten = 0;
@@ -479,12 +479,12 @@ QString clsIPCommunication::Private::maskRequest(const QString& request) const
 
 void clsIPCommunication::Private::log(const QString& text, bool force) const
 {
-    bsLogFile::WriteAppLog(bsHelper::MaskSecrets(text, secrets), force);
+    bsLogFile::WriteAppLog(bsHelper::MaskEchoes(text, secrets), force);
 }
 
 void clsIPCommunication::Private::trace(bool sent, const QString& body) const
 {
-    bsLogFile::WriteTrace(sent, bsHelper::MaskSecrets(traceHead(), secrets), bsHelper::MaskSecrets(body, secrets));
+    bsLogFile::WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), bsHelper::MaskEchoes(body, secrets));
 }
 
 void clsIPCommunication::setWaitLimits(const WaitLimits& limits)

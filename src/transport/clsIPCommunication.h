@@ -58,8 +58,9 @@ public:
     void setPort(qint32 port);
     // Sends over TLS with the peer's certificate verified against the system's trust store.
     void setTls(bool useTls);
-    // Secret values, shown as "*****" wherever the exchange is written to a log. Without request spans they are
-    // also searched for in the request.
+    // Secret values as stored. Their echoes in the answer (those of MinEchoLength characters or more) are shown as
+    // "*****" wherever the exchange is written to a log; without request spans they are also searched for, as they
+    // stand and of any length, in the request.
     void setSecrets(const QStringList& secrets);
     // The spans of the request text that hold secrets: the logs hide exactly these, and nothing else, of the
     // request.

@@ -338,7 +338,7 @@ TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
 {
     // A short password that also stands elsewhere in the request: only its own place is hidden.
     const QString request = QStringLiteral("GET /s?pw=200&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
-    server.setAnswer(Ok);
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 200");
     server.setCloseAfterAnswer(true);
     client.setSecrets({QStringLiteral("200")});
     client.setRequestSecrets({{10, 3}});
@@ -349,6 +349,9 @@ TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
     EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Send: ") + masked + QStringLiteral("\r\n")))
         << logs.appLog().toStdString();
     EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\n") + masked + QStringLiteral("\r\n")))
+        << logs.trace().toStdString();
+    // Too short to be looked for in the answer.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\nID: 200\r\n")))
         << logs.trace().toStdString();
 }
 
@@ -383,10 +386,15 @@ TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
          {shownHead + QStringLiteral("echo "), QStringLiteral("s3c")},
          {}},
         {"secret reaching into the held end",
-         QStringLiteral("abab"),
-         {head + "key abab", "ab."},
+         QStringLiteral("abcabc"),
+         {head + "key abcabcab", "c."},
          {shownHead + QStringLiteral("key "), QStringLiteral("*****.")},
          {QStringLiteral("key ab")}},
+        {"percent-encoded echo split in an escape",
+         QStringLiteral("s3cret pass"),
+         {head + "echo s3cret%2", "0pass done"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("***** done")},
+         {QStringLiteral("echo s3cret")}},
     };
     for (const Case& c : cases) {
         LogCapture capture(true);
