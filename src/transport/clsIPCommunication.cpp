@@ -1,7 +1,7 @@
 #include "transport/clsIPCommunication.h"
 
+#include "app/ExchangeLogFiles.h"
 #include "app/ProgramError.h"
-#include "app/bsLogFile.h"
 #include "platform/codepage.h"
 #include "transport/HttpHelpers.h"
 #include "transport/SecretMask.h"
@@ -23,8 +23,6 @@ clsIPCommunication::WaitLimits gWaitLimits;
 
 const QString ConnectPlace = QStringLiteral("clsIPCommunication:ConnectToServer");
 const QString DataPlace = QStringLiteral("clsIPCommunication:DataArrival");
-const QString ClosePlace = QStringLiteral("clsIPCommunication:Close");
-const QString ErrorPlace = QStringLiteral("clsIPCommunication:Error");
 const QString Source = QStringLiteral("clsIPCommunication");
 const QString EmptyLine = QStringLiteral("\r\n\r\n");
 const QString HtmlCloseTag = QStringLiteral("</html>");
@@ -40,14 +38,17 @@ constexpr qint64 ReadChunkBytes = 64 * 1024;
 constexpr quint16 HttpPort = 80;
 constexpr quint16 HttpsPort = 443;
 
-// Records the error being handled. Called from socket events, where nothing may escape: when even the
-// application log cannot be written, the entry is lost and the exchange goes on.
-void recordError(const QString& place)
+// The description of the error being handled.
+QString currentDescription()
 {
     try {
-        bsLogFile::LogError(place, false);
+        throw;
+    } catch (const ProgramError& error) {
+        return error.Description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return;
+        return QStringLiteral("Unknown error");
     }
 }
 
@@ -79,7 +80,7 @@ bool isDecimal(QStringView text)
 
 struct clsIPCommunication::Private
 {
-    explicit Private(clsIPCommunication* owner) : q(owner)
+    Private(clsIPCommunication* owner, ExchangeLog& log) : q(owner), mLog(log)
     {
         quietTimer.setSingleShot(true);
         QObject::connect(&quietTimer, &QTimer::timeout, q, [this] {
@@ -108,18 +109,28 @@ struct clsIPCommunication::Private
     void onError(QAbstractSocket::SocketError error);
     void onCertificateErrors(const QList<QSslError>& errors);
     void takeData();
-    void logReceived(const QString& text) const;
+    void logReceived(const QString& text);
     void flushHeldLog();
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
     bool contentLengthShort() const;
 
     QString maskRequest(const QString& request) const;
-    void log(const QString& text, bool force) const;
-    void trace(bool sent, const QString& body) const;
+    // The writes below never throw: a failure is noted and the exchange goes on.
+    void log(const QString& text, bool force);
+    void trace(bool sent, const QString& body);
+    void writeAppLog(const QString& masked, bool force);
+    void writeTrace(bool sent, const QString& maskedBody);
+    // Records the error being handled; called inside a catch block.
+    void recordError(const QString& place);
+    void noteLogFailure();
+    void reportLogFailure();
     QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
 
     clsIPCommunication* q;
+    ExchangeLog& mLog;
+    // The first log write of this exchange that failed; empty while all went well.
+    QString mStrLogFailure;
     std::unique_ptr<QSslSocket> socket;
     qint32 mLngPort = HttpPort;
     bool mBolPortSet = false;
@@ -168,11 +179,8 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     }
     // Nothing is taken in after the exchange has ended.
     closeConnection();
-    try {
-        flushHeldLog();
-    } catch (...) {
-        recordError(DataPlace);
-    }
+    flushHeldLog();
+    reportLogFailure();
     return result;
 }
 
@@ -212,8 +220,8 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
 {
     try {
         const QString shown = maskRequest(message);
-        bsLogFile::WriteAppLog(QStringLiteral("Send: ") + shown, false);
-        bsLogFile::WriteTrace(true, bsHelper::MaskEchoes(traceHead(), secrets), shown);
+        writeAppLog(QStringLiteral("Send: ") + shown, false);
+        writeTrace(true, shown);
         const QByteArray bytes = codepage::toAnsi(message);
         mLngRequestBytes = bytes.size();
         mLngBytesWritten = 0;
@@ -375,7 +383,7 @@ void clsIPCommunication::Private::takeData()
     logReceived(received.left(shown));
 }
 
-void clsIPCommunication::Private::logReceived(const QString& text) const
+void clsIPCommunication::Private::logReceived(const QString& text)
 {
     if (!text.isEmpty()) {
         log(text, false);
@@ -430,15 +438,11 @@ void clsIPCommunication::Private::onClose()
     try {
         // What arrived together with the close is still part of the answer, and nothing follows it.
         takeData();
-        flushHeldLog();
     } catch (...) {
         recordError(DataPlace);
     }
-    try {
-        log(QStringLiteral("Connection Closed"), false);
-    } catch (...) {
-        recordError(ClosePlace);
-    }
+    flushHeldLog();
+    log(QStringLiteral("Connection Closed"), false);
     wake();
 }
 
@@ -446,13 +450,8 @@ void clsIPCommunication::Private::onError(QAbstractSocket::SocketError error)
 {
     // A close by the server is reported as its own event.
     if (error != QAbstractSocket::RemoteHostClosedError) {
-        try {
-            log(QStringLiteral("Communication Error ") + QString::number(error) + QLatin1Char(':') +
-                    socket->errorString(),
-                true);
-        } catch (...) {
-            recordError(ErrorPlace);
-        }
+        log(QStringLiteral("Communication Error ") + QString::number(error) + QLatin1Char(':') + socket->errorString(),
+            true);
     }
     wake();
 }
@@ -463,13 +462,9 @@ void clsIPCommunication::Private::onCertificateErrors(const QList<QSslError>& er
     for (const QSslError& error : errors) {
         reasons.append(error.errorString());
     }
-    try {
-        log(QStringLiteral("Certificate of ") + mStrHost + QStringLiteral(" refused: ") +
-                reasons.join(QStringLiteral("; ")),
-            true);
-    } catch (...) {
-        recordError(ErrorPlace);
-    }
+    log(QStringLiteral("Certificate of ") + mStrHost + QStringLiteral(" refused: ") +
+            reasons.join(QStringLiteral("; ")),
+        true);
 }
 
 QString clsIPCommunication::Private::maskRequest(const QString& request) const
@@ -477,14 +472,60 @@ QString clsIPCommunication::Private::maskRequest(const QString& request) const
     return requestSecrets ? bsHelper::MaskRanges(request, *requestSecrets) : bsHelper::MaskSecrets(request, secrets);
 }
 
-void clsIPCommunication::Private::log(const QString& text, bool force) const
+void clsIPCommunication::Private::log(const QString& text, bool force)
 {
-    bsLogFile::WriteAppLog(bsHelper::MaskEchoes(text, secrets), force);
+    writeAppLog(bsHelper::MaskEchoes(text, secrets), force);
 }
 
-void clsIPCommunication::Private::trace(bool sent, const QString& body) const
+void clsIPCommunication::Private::trace(bool sent, const QString& body)
 {
-    bsLogFile::WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), bsHelper::MaskEchoes(body, secrets));
+    writeTrace(sent, bsHelper::MaskEchoes(body, secrets));
+}
+
+void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
+{
+    try {
+        mLog.WriteAppLog(masked, force);
+    } catch (...) {
+        noteLogFailure();
+    }
+}
+
+void clsIPCommunication::Private::writeTrace(bool sent, const QString& maskedBody)
+{
+    try {
+        mLog.WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), maskedBody);
+    } catch (...) {
+        noteLogFailure();
+    }
+}
+
+void clsIPCommunication::Private::recordError(const QString& place)
+{
+    try {
+        mLog.LogError(place);
+    } catch (...) {
+        noteLogFailure();
+    }
+}
+
+void clsIPCommunication::Private::noteLogFailure()
+{
+    if (mStrLogFailure.isEmpty()) {
+        mStrLogFailure = currentDescription();
+    }
+}
+
+void clsIPCommunication::Private::reportLogFailure()
+{
+    if (mStrLogFailure.isEmpty()) {
+        return;
+    }
+    try {
+        mLog.ReportFailure(std::exchange(mStrLogFailure, QString()));
+    } catch (...) {
+        return;
+    }
 }
 
 void clsIPCommunication::setWaitLimits(const WaitLimits& limits)
@@ -497,7 +538,11 @@ clsIPCommunication::WaitLimits clsIPCommunication::waitLimits()
     return gWaitLimits;
 }
 
-clsIPCommunication::clsIPCommunication(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+clsIPCommunication::clsIPCommunication(QObject* parent) : clsIPCommunication(ExchangeLogFiles::Instance(), parent) {}
+
+clsIPCommunication::clsIPCommunication(ExchangeLog& log, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>(this, log))
+{}
 
 clsIPCommunication::~clsIPCommunication() = default;
 

@@ -3,6 +3,7 @@
 // the answer until the caller's end rule is met, and report one of four results. The waits run a nested event
 // loop, so the windows stay alive and no CPU is used while waiting.
 
+#include "transport/ExchangeLog.h"
 #include "transport/SecretMask.h"
 
 #include <QObject>
@@ -49,7 +50,10 @@ public:
     // A longer answer ends the exchange as COMM_NO_ANSWER; gateways answer in a few hundred bytes.
     static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
 
+    // Writes its log lines to the program's application log and trace file.
     explicit clsIPCommunication(QObject* parent = nullptr);
+    // Writes its log lines to the given log, which must outlive the object.
+    explicit clsIPCommunication(ExchangeLog& log, QObject* parent = nullptr);
     ~clsIPCommunication() override;
 
     // Remote port for the next Communicate; 80 unless set. Without setPort, a ":port" after the server name wins,

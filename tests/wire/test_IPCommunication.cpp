@@ -1,10 +1,15 @@
 #include "transport/clsIPCommunication.h"
 
+#include "app/ExchangeLogFiles.h"
+#include "app/MessageBox.h"
+#include "app/ProgramError.h"
+#include "app/globals.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
 
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +24,26 @@ QString text(const QByteArray& bytes)
 {
     return codepage::fromAnsi(bytes);
 }
+
+// A log on a full disk: every write fails. Counts the writes tried and keeps the failures reported.
+class FullDiskLog : public ExchangeLog
+{
+public:
+    void WriteAppLog(const QString&, bool) override { fail(); }
+    void WriteTrace(bool, const QString&, const QString&) override { fail(); }
+    void LogError(const QString&) override { fail(); }
+    void ReportFailure(const QString& description) override { reports.append(description); }
+
+    int writes = 0;
+    QStringList reports;
+
+private:
+    void fail()
+    {
+        ++writes;
+        throw ProgramError(61, QStringLiteral("test"), QStringLiteral("Disk full ") + QString::number(writes));
+    }
+};
 
 class IPCommunication : public ::testing::Test
 {
@@ -353,6 +378,61 @@ TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
     // Too short to be looked for in the answer.
     EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\nID: 200\r\n")))
         << logs.trace().toStdString();
+}
+
+TEST_F(IPCommunication, LogThatCannotBeWrittenNeverChangesTheOutcome)
+{
+    setLimits(20s, 20s, 100ms);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("127.0.0.1:") + QString::number(closed.serverPort());
+    closed.close();
+    struct Case
+    {
+        const char* name;
+        QString server;
+        int result;
+    };
+    server.setAnswer(Ok);
+    const Case cases[] = {
+        {"answered", server.address(), clsIPCommunication::COMM_OK},
+        {"refused", refused, clsIPCommunication::COMM_NO_CONNECTION},
+    };
+    for (const Case& c : cases) {
+        FullDiskLog log;
+        clsIPCommunication exchange(log);
+        EXPECT_EQ(exchange.Communicate(c.server, Request, 0), c.result) << c.name;
+        EXPECT_GT(log.writes, 1) << c.name;
+        // Once, with the first failure.
+        EXPECT_EQ(log.reports, QStringList{QStringLiteral("Disk full 1")}) << c.name;
+    }
+    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
+{
+    // A folder where the application log should be: no line can be written.
+    QTemporaryDir folder;
+    AppLogFile = folder.path();
+    QStringList boxes;
+    const bsHelper::MessageBoxHandler previous =
+        bsHelper::SetMessageBoxHandler([&boxes](const QString& message, bsHelper::BoxIcon, bsHelper::BoxButtons) {
+            boxes.append(message);
+            return bsHelper::BoxAnswer::Ok;
+        });
+    server.setAnswer(Ok);
+    ExchangeLogFiles files;
+    for (int send = 0; send < 2; ++send) {
+        clsIPCommunication exchange(files);
+        EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+        EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
+    }
+    bsHelper::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).contains(folder.path())) << boxes.at(0).toStdString();
+    // The trace is still written.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("\r\nHTTP/1.0 200 OK\r\n\r\nID: 1\r\n")));
 }
 
 TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
