@@ -96,6 +96,11 @@ class Library:
         return self.call(name, *args)[0]
 
 
+def shortened(value, limit=200):
+    text = repr(value)
+    return text if len(text) <= limit else text[:limit] + f"... ({len(text)} characters)"
+
+
 class Checks:
     def __init__(self):
         self.passed = 0
@@ -105,7 +110,7 @@ class Checks:
         if actual == expected:
             self.passed += 1
         else:
-            self.failed.append(f"{what}: got {actual!r}, expected {expected!r}")
+            self.failed.append(f"{what}: got {shortened(actual)}, expected {shortened(expected)}")
 
 
 def store_file(registry_dir, hive="HKEY_CURRENT_USER"):

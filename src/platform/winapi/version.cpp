@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <sys/utsname.h>
 
 BOOL GetVersionExA(OSVERSIONINFOA* info)
