@@ -1,6 +1,7 @@
 // FIO_COPY against cp on a 1 GiB file, and fio_Compare against cmp on two such files, in the same run (the goal is
-// a ratio within 1.10). Each tool runs three times in turn with the page cache written back before every run; the
-// best time of each counts. Usage: varnok_copy [folder for the files, default the temp folder].
+// a ratio within 1.10). Each runs five times, in turn with the other, with the page cache written back before every
+// run; the best wall and processor times of each count. Usage: varnok_copy [folder for the files, default the temp
+// folder].
 
 #include "platform/winapi/bstr.h"
 
@@ -15,13 +16,14 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr qint64 FileSize = qint64{1} << 30;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 using Copy = int32_t (*)(BSTR*, BSTR*, int32_t);
 using Compare = int32_t (*)(BSTR*, BSTR*);
@@ -62,14 +64,38 @@ bool writeRandomFile(const QString& path)
     return file.flush();
 }
 
-// Seconds one run takes, after the earlier runs' data has been written back; a failed run counts as infinite.
-template <typename Work> double timed(Work work)
+struct Cost
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall and processor seconds of one run (the processor time of the process itself and of the tools it ran),
+// after the earlier runs' data has been written back; a failed run costs infinitely much.
+template <typename Work> Cost measure(Work work)
 {
     sync();
+    const double cpuStart = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
-    const bool ok = work();
-    return ok ? static_cast<double>(timer.nsecsElapsed()) / 1e9 : 1e300;
+    if (!work()) {
+        return {};
+    }
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
+            cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN) - cpuStart};
+}
+
+Cost best(const Cost& a, const Cost& b)
+{
+    return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
 }
 
 bool runTool(const QString& program, const QStringList& arguments)
@@ -77,10 +103,24 @@ bool runTool(const QString& program, const QStringList& arguments)
     return QProcess::execute(program, arguments) == 0;
 }
 
-void report(const char* what, const char* baseline, double ours, double theirs)
+// Runs both in turn, the baseline first in every other round, and keeps the best of each.
+template <typename Ours, typename Theirs> void race(const char* what, const char* baseline, Ours ours, Theirs theirs)
 {
-    std::printf("%-12s best of %d: %.3f s, %-4s %.3f s, ratio %.2f\n", what, Rounds, ours, baseline, theirs,
-                ours / theirs);
+    Cost oursBest;
+    Cost theirsBest;
+    for (int round = 0; round < Rounds; ++round) {
+        if (round % 2 == 0) {
+            theirsBest = best(theirsBest, measure(theirs));
+            oursBest = best(oursBest, measure(ours));
+        } else {
+            oursBest = best(oursBest, measure(ours));
+            theirsBest = best(theirsBest, measure(theirs));
+        }
+    }
+    std::printf("%-12s best of %d: %.3f s (processor %.3f s), %-4s %.3f s (processor %.3f s), ratio %.2f "
+                "(processor %.2f)\n",
+                what, Rounds, oursBest.wall, oursBest.cpu, baseline, theirsBest.wall, theirsBest.cpu,
+                oursBest.wall / theirsBest.wall, oursBest.cpu / theirsBest.cpu);
 }
 
 } // namespace
@@ -97,8 +137,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot prepare: %s\n", library == nullptr ? dlerror() : "no temporary folder");
         return 1;
     }
-    const auto copy = reinterpret_cast<Copy>(dlsym(library, "FIO_COPY"));
-    const auto compare = reinterpret_cast<Compare>(dlsym(library, "fio_Compare"));
+    const auto fioCopy = reinterpret_cast<Copy>(dlsym(library, "FIO_COPY"));
+    const auto fioCompare = reinterpret_cast<Compare>(dlsym(library, "fio_Compare"));
     const QString source = dir.filePath(QStringLiteral("source"));
     const QString byCp = dir.filePath(QStringLiteral("by-cp"));
     const QString byLibrary = dir.filePath(QStringLiteral("by-library"));
@@ -108,31 +148,28 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    double cpBest = 1e300;
-    double copyBest = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        QFile::remove(byCp);
-        cpBest = std::min(cpBest, timed([&] { return runTool(QStringLiteral("cp"), {source, byCp}); }));
-        QFile::remove(byLibrary);
-        copyBest = std::min(copyBest, timed([&] {
-                                Variable from(source);
-                                Variable to(byLibrary);
-                                return copy(from.address(), to.address(), 0) == 1;
-                            }));
-    }
-    report("FIO_COPY", "cp", copyBest, cpBest);
-
-    double cmpBest = 1e300;
-    double compareBest = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        cmpBest = std::min(cmpBest, timed([&] { return runTool(QStringLiteral("cmp"), {source, byCp}); }));
-        compareBest = std::min(compareBest, timed([&] {
-                                   Variable first(source);
-                                   Variable second(byLibrary);
-                                   return compare(first.address(), second.address()) == 1;
-                               }));
-    }
-    report("fio_Compare", "cmp", compareBest, cmpBest);
+    race(
+        "FIO_COPY", "cp",
+        [&] {
+            QFile::remove(byLibrary);
+            Variable from(source);
+            Variable to(byLibrary);
+            return fioCopy(from.address(), to.address(), 0) == 1;
+        },
+        [&] {
+            QFile::remove(byCp);
+            return runTool(QStringLiteral("cp"), {source, byCp});
+        });
+    race(
+        "fio_Compare", "cmp",
+        [&] {
+            Variable first(source);
+            Variable second(byLibrary);
+            return fioCompare(first.address(), second.address()) == 1;
+        },
+        [&] {
+            return runTool(QStringLiteral("cmp"), {source, byCp});
+        });
     dlclose(library);
     return 0;
 }
