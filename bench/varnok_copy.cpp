@@ -28,23 +28,13 @@ constexpr int Rounds = 5;
 using Copy = int32_t (*)(BSTR*, BSTR*, int32_t);
 using Compare = int32_t (*)(BSTR*, BSTR*);
 
-// A string variable as a foreign caller holds it.
-class Variable
+// A file name as a foreign caller passes it: a string variable of its own. The exports measured here leave it as
+// it is.
+BSTR nameVariable(const QString& path)
 {
-public:
-    explicit Variable(const QString& path)
-    {
-        const QByteArray bytes = QFile::encodeName(path);
-        mValue = SysAllocStringByteLen(bytes.constData(), static_cast<uint32_t>(bytes.size()));
-    }
-    ~Variable() { SysFreeString(mValue); }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-    BSTR* address() { return &mValue; }
-
-private:
-    BSTR mValue = nullptr;
-};
+    const QByteArray bytes = QFile::encodeName(path);
+    return SysAllocStringByteLen(bytes.constData(), static_cast<uint32_t>(bytes.size()));
+}
 
 bool writeRandomFile(const QString& path)
 {
@@ -148,28 +138,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    BSTR sourceName = nameVariable(source);
+    BSTR copyName = nameVariable(byLibrary);
     race(
         "FIO_COPY", "cp",
         [&] {
             QFile::remove(byLibrary);
-            Variable from(source);
-            Variable to(byLibrary);
-            return fioCopy(from.address(), to.address(), 0) == 1;
+            return fioCopy(&sourceName, &copyName, 0) == 1;
         },
         [&] {
             QFile::remove(byCp);
             return runTool(QStringLiteral("cp"), {source, byCp});
         });
     race(
-        "fio_Compare", "cmp",
-        [&] {
-            Variable first(source);
-            Variable second(byLibrary);
-            return fioCompare(first.address(), second.address()) == 1;
-        },
+        "fio_Compare", "cmp", [&] { return fioCompare(&sourceName, &copyName) == 1; },
         [&] {
             return runTool(QStringLiteral("cmp"), {source, byCp});
         });
+    SysFreeString(sourceName);
+    SysFreeString(copyName);
     dlclose(library);
     return 0;
 }
