@@ -69,9 +69,11 @@ double cpuSeconds(int who)
 }
 
 // Wall and processor seconds of one run (the processor time of the process itself and of the tools it ran),
-// after the earlier runs' data has been written back; a failed run costs infinitely much.
-template <typename Work> Cost measure(Work work)
+// after its output file from an earlier round is removed and the data written back; a failed run costs infinitely
+// much.
+template <typename Work> Cost measure(Work work, const QString& output)
 {
+    QFile::remove(output);
     sync();
     const double cpuStart = cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
@@ -94,17 +96,25 @@ bool runTool(const QString& program, const QStringList& arguments)
 }
 
 // Runs both in turn, the baseline first in every other round, and keeps the best of each.
-template <typename Ours, typename Theirs> void race(const char* what, const char* baseline, Ours ours, Theirs theirs)
+// Both write their output, if any, to a file of their own.
+struct Outputs
+{
+    QString ours;
+    QString theirs;
+};
+
+template <typename Ours, typename Theirs>
+void race(const char* what, const char* baseline, Ours ours, Theirs theirs, const Outputs& outputs = {})
 {
     Cost oursBest;
     Cost theirsBest;
     for (int round = 0; round < Rounds; ++round) {
         if (round % 2 == 0) {
-            theirsBest = best(theirsBest, measure(theirs));
-            oursBest = best(oursBest, measure(ours));
+            theirsBest = best(theirsBest, measure(theirs, outputs.theirs));
+            oursBest = best(oursBest, measure(ours, outputs.ours));
         } else {
-            oursBest = best(oursBest, measure(ours));
-            theirsBest = best(theirsBest, measure(theirs));
+            oursBest = best(oursBest, measure(ours, outputs.ours));
+            theirsBest = best(theirsBest, measure(theirs, outputs.theirs));
         }
     }
     std::printf("%-12s best of %d: %.3f s (processor %.3f s), %-4s %.3f s (processor %.3f s), ratio %.2f "
@@ -141,15 +151,11 @@ int main(int argc, char* argv[])
     BSTR sourceName = nameVariable(source);
     BSTR copyName = nameVariable(byLibrary);
     race(
-        "FIO_COPY", "cp",
+        "FIO_COPY", "cp", [&] { return fioCopy(&sourceName, &copyName, 0) == 1; },
         [&] {
-            QFile::remove(byLibrary);
-            return fioCopy(&sourceName, &copyName, 0) == 1;
-        },
-        [&] {
-            QFile::remove(byCp);
             return runTool(QStringLiteral("cp"), {source, byCp});
-        });
+        },
+        {byLibrary, byCp});
     race(
         "fio_Compare", "cmp", [&] { return fioCompare(&sourceName, &copyName) == 1; },
         [&] {
