@@ -1,11 +1,11 @@
 #include "varnok/FileCopy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -124,10 +124,10 @@ std::string folderOf(const std::string& path)
 // A new, hidden file beside the destination, created with the permissions a new destination would get.
 Descriptor createBeside(const std::string& destination, std::string& created)
 {
-    std::random_device random;
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".varnok-%08x", random());
+        char name[48];
+        std::snprintf(name, sizeof name, ".varnok-%d-%u", static_cast<int>(getpid()), counter++);
         created = folderOf(destination) + name;
         Descriptor file(open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.valid() || errno != EEXIST) {
@@ -139,9 +139,11 @@ Descriptor createBeside(const std::string& destination, std::string& created)
 
 bool replaceWithCopy(int in, uint64_t size, const std::string& destination)
 {
+    // A folder is never replaced, nor a file the process may not write.
     struct stat existing
     {};
-    if (stat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    if (stat(destination.c_str(), &existing) == 0 &&
+        (S_ISDIR(existing.st_mode) || access(destination.c_str(), W_OK) != 0)) {
         return false;
     }
     std::string temporary;

@@ -8,7 +8,8 @@ namespace filecopy {
 
 constexpr std::size_t ChunkSize = 65536;
 
-// Copies a regular file onto the destination, which is replaced whole, or appends it to the destination. The size
+// Copies a regular file onto the destination, which is replaced whole (unless it is a folder or a file the process
+// may not write), or appends it to the destination. The size
 // the source has when it is opened is copied; a source that ends sooner is a failure. On failure the destination
 // is left as it was: a replacement is written beside it and renamed over it only when complete, and a partial
 // append is cut off again.

@@ -2,10 +2,13 @@
 allocates and frees itself (4-byte length, the bytes, two NUL bytes; plain malloc/free), passed by address."""
 
 import ctypes
+import json
+import os
 import sqlite3
 import struct
 
 LENGTH_PREFIX = 4
+NOBODY = 65534
 
 libc = ctypes.CDLL(None)
 libc.malloc.restype = ctypes.c_void_p
@@ -136,3 +139,35 @@ def read_value(registry_dir, hive, key_path, name):
         row = None if key is None else db.execute(
             "SELECT type, data FROM registry_values WHERE key = ? AND name = ?", (key, name)).fetchone()
     return None if row is None else (row[0], bytes(row[1]))
+
+
+def without_root(function, folders):
+    """The JSON-able result of function run in a child process without root's rights: run as root, the child becomes
+    the user nobody, who may pass through the given folders for the time; run as a user, it stays that user."""
+    root = os.geteuid() == 0
+    modes = [os.stat(folder).st_mode for folder in folders]
+    if root:
+        for folder in folders:
+            os.chmod(folder, 0o755)
+    reading, writing = os.pipe()
+    child = os.fork()
+    if child == 0:
+        result = None
+        try:
+            os.close(reading)
+            if root:
+                os.setgid(NOBODY)
+                os.setuid(NOBODY)
+            result = function()
+        finally:
+            os.write(writing, json.dumps(result).encode())
+            os._exit(0)
+    os.close(writing)
+    answer = b""
+    while chunk := os.read(reading, 4096):
+        answer += chunk
+    os.close(reading)
+    os.waitpid(child, 0)
+    for folder, mode in zip(folders, modes):
+        os.chmod(folder, mode)
+    return json.loads(answer)

@@ -5,14 +5,13 @@ import os
 import re
 import socket
 
-from varnok_abi import read_value
+from varnok_abi import read_value, without_root
 
 EVENT_KEY = "System\\CurrentControlSet\\Services\\EventLog\\Application\\KORVAL"
 REG_SZ = 1
 REG_DWORD = 4
 ERROR_FILE_NOT_FOUND = 2
 ERROR_ACCESS_DENIED = 5
-NOBODY = 65534
 
 
 def registration_cases(lib, registry_dir, check):
@@ -37,40 +36,22 @@ def registration_cases(lib, registry_dir, check):
 
 
 def as_user_without_rights(lib, registry_dir):
-    """log_NTAddRegEvent and log_NTDelRegEvent in a child process that may not write the machine hive: run as root,
-    the child becomes the user nobody; run as a user, the store is made read-only. Also reports the number of file
-    descriptors the two calls left open."""
-    root = os.geteuid() == 0
+    """log_NTAddRegEvent and log_NTDelRegEvent by a process that may not write the machine hive (run as a user, the
+    store is made read-only for it), and the number of file descriptors the two calls left open."""
     store = os.path.join(registry_dir, "HKEY_LOCAL_MACHINE.sqlite")
-    folders = [registry_dir, os.path.dirname(registry_dir)]
-    modes = [os.stat(folder).st_mode for folder in folders]
-    for folder in folders:
-        os.chmod(folder, 0o755 if root else 0o555)
-    if not root:
+    if os.geteuid() != 0:
         os.chmod(store, 0o444)
-    reading, writing = os.pipe()
-    child = os.fork()
-    if child == 0:
-        outcomes = [-1, -1, -1]
-        try:
-            os.close(reading)
-            if root:
-                os.setgid(NOBODY)
-                os.setuid(NOBODY)
-            before = len(os.listdir("/proc/self/fd"))
-            outcomes = [lib.result("log_NTAddRegEvent"), lib.result("log_NTDelRegEvent"),
-                        len(os.listdir("/proc/self/fd")) - before]
-        finally:
-            os.write(writing, " ".join(map(str, outcomes)).encode())
-            os._exit(0)
-    os.close(writing)
-    answer = os.read(reading, 100).decode()
-    os.close(reading)
-    os.waitpid(child, 0)
-    for folder, mode in zip(folders, modes):
-        os.chmod(folder, mode)
+        os.chmod(registry_dir, 0o555)
+
+    def calls():
+        before = len(os.listdir("/proc/self/fd"))
+        return [lib.result("log_NTAddRegEvent"), lib.result("log_NTDelRegEvent"),
+                len(os.listdir("/proc/self/fd")) - before]
+
+    outcomes = without_root(calls, [registry_dir, os.path.dirname(registry_dir)])
+    os.chmod(registry_dir, 0o700)
     os.chmod(store, 0o644)
-    return [int(number) for number in answer.split()]
+    return outcomes
 
 
 def event_cases(lib, home, check):

@@ -6,6 +6,8 @@ import stat
 import subprocess
 import tempfile
 
+from varnok_abi import without_root
+
 CHUNK = 65536
 
 
@@ -138,6 +140,7 @@ def copy_cases(lib, root, check):
                                                            b(root + "/through/via-link"), 0), 1)
     check.equal("the copy is in the real folder", read(work + "/via-link"), b"12345")
 
+    read_only_cases(lib, root, check)
     check.equal("a file onto itself", lib.result("FIO_COPY", b(source), b(source), 0), 1)
     check.equal("a file copied onto itself keeps its bytes", read(source), b"12345")
     check.equal("no temporary files left", sorted(n for n in os.listdir(work) if n.startswith(".")), [])
@@ -153,6 +156,21 @@ def copy_cases(lib, root, check):
         check.equal("short append is undone", read(target), b"keep")
     check.equal("append onto a full device", lib.result("FIO_COPY", b(source), b"/dev/full", 1), 0)
     full_disk_cases(lib, root, check)
+
+
+def read_only_cases(lib, root, check):
+    """A file that the caller may not write is not replaced, even where the caller may change its folder."""
+    shared = os.path.join(root, "shared")
+    os.mkdir(shared)
+    os.chmod(shared, 0o777)
+    write(shared + "/source", b"new")
+    protected = shared + "/protected"
+    write(protected, b"protected")
+    os.chmod(protected, 0o444)
+    outcomes = without_root(lambda: [lib.result("FIO_COPY", b(shared + "/source"), b(protected), append)
+                                     for append in (0, 1)], [os.path.dirname(root), root])
+    check.equal("copy onto a file the caller may not write", outcomes, [0, 0])
+    check.equal("the protected file is kept", read(protected), b"protected")
 
 
 def full_disk_cases(lib, root, check):

@@ -73,7 +73,7 @@ BOOL ReportEventA(HANDLE source, WORD type, WORD, DWORD, const void*, WORD strin
         return 0;
     }
     std::string text;
-    for (WORD i = 0; i < stringCount; ++i) {
+    for (WORD i = 0; strings != nullptr && i < stringCount; ++i) {
         text += (i > 0 ? " " : "") + cp1252::toUtf8(strings[i] != nullptr ? strings[i] : "");
     }
     const std::string entry = entryHead(type, source->name) + text;
