@@ -62,19 +62,18 @@ bool matchesWildcard(std::string_view pattern, std::string_view name)
 bool findFiles(std::string_view pattern, std::vector<FileEntry>& found)
 {
     const std::size_t slash = pattern.rfind('/');
-    std::string namePattern(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
-    if (!hasWildcard(namePattern)) {
+    const std::string_view lastPart = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+    if (!hasWildcard(lastPart)) {
         const std::string path = cp1252::toUtf8(pattern);
         struct stat info
         {};
         if (!path.empty() && lstat(path.c_str(), &info) == 0) {
-            found.push_back(describe(AT_FDCWD, path, std::move(namePattern)));
+            found.push_back(describe(AT_FDCWD, path, std::string(lastPart)));
         }
         return true;
     }
-    if (namePattern == "*.*") {
-        namePattern = "*";
-    }
+    // "*.*" is every name, also one without a dot.
+    const std::string_view namePattern = lastPart == "*.*" ? std::string_view("*") : lastPart;
     const std::string folder = slash == std::string_view::npos ? "." : cp1252::toUtf8(pattern.substr(0, slash + 1));
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (dir == nullptr) {
