@@ -48,10 +48,10 @@ def search_cases(lib, root, check):
                            (f + "a.txt/", 0), ("", 0)):
         check.equal(f"fio_Count {pattern}", lib.result("fio_Count", b(pattern)), count)
     check.equal("fio_Count of a null handle", lib.result("fio_Count", None), 0)
-    if os.geteuid() != 0:
-        os.chmod(os.path.join(folder, "sub"), 0)
-        check.equal("fio_Count of an unreadable folder", lib.result("fio_Count", b(f + "sub/")), -1)
-        os.chmod(os.path.join(folder, "sub"), 0o755)
+    os.chmod(os.path.join(folder, "sub"), 0)
+    check.equal("fio_Count of a folder the caller may not read",
+                without_root(lambda: lib.result("fio_Count", b(f + "sub/")), [os.path.dirname(root), root]), -1)
+    os.chmod(os.path.join(folder, "sub"), 0o755)
 
     for name, exists in ((folder, 1), (f + "sub", 1), (f, 1), (f + ".hidden.txt", 1), (f + "dangling.txt", 1),
                          (f + "*.log", 1), (f + "*.none", 0), (f + "nothing", 0), ("", 0)):
@@ -154,6 +154,8 @@ def copy_cases(lib, root, check):
         check.equal("short source leaves the destination", read(target), b"keep")
         check.equal("short source appended", lib.result("FIO_COPY", shrinking.encode(), b(target), 1), 0)
         check.equal("short append is undone", read(target), b"keep")
+    else:
+        print(f"note: {shrinking} is missing or whole; the short-source cases are skipped")
     check.equal("append onto a full device", lib.result("FIO_COPY", b(source), b"/dev/full", 1), 0)
     full_disk_cases(lib, root, check)
 
