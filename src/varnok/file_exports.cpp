@@ -22,6 +22,7 @@ std::string systemPath(BSTR* name)
     return cp1252::toUtf8(Argument(name).text());
 }
 
+// Whether any entry, of any kind, matches a Windows-1252 name or pattern.
 bool exists(const std::string& ansiPattern)
 {
     std::vector<FileEntry> found;
@@ -96,9 +97,9 @@ VARNOK_EXPORT BSTR fio_GetFolder(int32_t ownerWindow, BSTR* title)
     return newString(folder ? cp1252::fromUtf8(*folder) + '/' : std::string());
 }
 
-VARNOK_EXPORT void fio_SplitFSpec(BSTR* spec, BSTR* drive, BSTR* path, BSTR* name, BSTR* extension)
+VARNOK_EXPORT void fio_SplitFSpec(BSTR* fileName, BSTR* drive, BSTR* path, BSTR* name, BSTR* extension)
 {
-    std::string rest = Argument(spec).bytes();
+    std::string rest = Argument(fileName).bytes();
     std::string folder;
     if (const std::size_t slash = rest.rfind('/'); slash != std::string::npos) {
         folder = rest.substr(0, slash + 1);

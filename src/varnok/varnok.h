@@ -45,9 +45,9 @@ VARNOK_EXPORT int32_t fio_ToRecycleBin(BSTR* name);
 // Lets the user pick a folder (the dialog attached to the X window ownerWindow unless 0). Result: new BSTR, caller
 // frees: the folder's path followed by "/", empty when cancelled. Borrows the title.
 VARNOK_EXPORT BSTR fio_GetFolder(int32_t ownerWindow, BSTR* title);
-// Splits a file specification: replaces the caller's four output variables with the drive (always empty), the
-// folder part up to its last "/", the name and the extension after the last dot. Borrows spec.
-VARNOK_EXPORT void fio_SplitFSpec(BSTR* spec, BSTR* drive, BSTR* path, BSTR* name, BSTR* extension);
+// Splits a file name with its path: replaces the caller's four output variables with the drive (always empty), the
+// folder part up to its last "/", the name and the extension after the last dot. Borrows fileName.
+VARNOK_EXPORT void fio_SplitFSpec(BSTR* fileName, BSTR* drive, BSTR* path, BSTR* name, BSTR* extension);
 // Copies source onto destination (append 0: replaced whole, never another file) or adds it at the destination's
 // end (append not 0), in 64 KiB chunks. Result: 1 on success; 0 on failure, the destination left as it was.
 // Borrows its arguments.

@@ -83,10 +83,10 @@ def split_cases(lib, check):
         (b"", [b"", b"", b"", b""]),
         (None, [b"", b"", b"", b""]),
     )
-    for spec, parts in cases:
-        _, after = lib.call("fio_SplitFSpec", spec, b"old", b"old", None, b"old")
-        check.equal(f"fio_SplitFSpec {spec!r}", after[1:], parts)
-        check.equal(f"fio_SplitFSpec leaves {spec!r}", after[0], spec or b"")
+    for name, parts in cases:
+        _, after = lib.call("fio_SplitFSpec", name, b"old", b"old", None, b"old")
+        check.equal(f"fio_SplitFSpec {name!r}", after[1:], parts)
+        check.equal(f"fio_SplitFSpec leaves {name!r}", after[0], name or b"")
 
 
 def copy_cases(lib, root, check):
