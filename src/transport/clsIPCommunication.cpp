@@ -3,6 +3,7 @@
 #include "app/ExchangeLogFiles.h"
 #include "app/ProgramError.h"
 #include "platform/codepage.h"
+#include "transport/HostLookup.h"
 #include "transport/HttpHelpers.h"
 #include "transport/SecretMask.h"
 
@@ -71,6 +72,11 @@ quint16 portNumber(const QString& digits)
     return static_cast<quint16>(port);
 }
 
+std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)
+{
+    return std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0));
+}
+
 bool isDecimal(QStringView text)
 {
     return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
@@ -97,6 +103,8 @@ struct clsIPCommunication::Private
     bool WaitForAnswer();
 
     void useServer(const QString& server);
+    QList<QHostAddress> lookUp(const QDeadlineTimer& deadline);
+    bool connectTo(const QHostAddress& address, const QDeadlineTimer& deadline);
     void createSocket();
     void closeConnection();
     bool connectionUp() const;
@@ -195,25 +203,61 @@ bool clsIPCommunication::Private::ConnectToServer(const QString& server)
         headerEnd = -1;
         contentLength = -1;
         useServer(server);
-        createSocket();
-        if (mBolTls) {
-            socket->connectToHostEncrypted(mStrHost, mRemotePort);
-        } else {
-            socket->connectToHost(mStrHost, mRemotePort);
+        // One bound for the name lookup and the connection attempts together.
+        const QDeadlineTimer deadline(gWaitLimits.connection);
+        const QList<QHostAddress> addresses = lookUp(deadline);
+        if (addresses.isEmpty()) {
+            log(QStringLiteral("Communication Error ") + QString::number(QAbstractSocket::HostNotFoundError) +
+                    QStringLiteral(":Host not found"),
+                true);
+            return false;
         }
-        const bool ended = waitFor([this] { return connectionUp() || mBolConnectionEnded; }, gWaitLimits.connection);
-        if (!ended) {
-            throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
+        for (const QHostAddress& address : addresses) {
+            if (connectTo(address, deadline)) {
+                return true;
+            }
         }
-        // The socket reports a close by the server as no error of its own.
-        if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
-            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
-        }
-        return connectionUp();
+        return false;
     } catch (...) {
         recordError(ConnectPlace);
         return false;
     }
+}
+
+// The addresses of the server; a host name is looked up within the deadline.
+QList<QHostAddress> clsIPCommunication::Private::lookUp(const QDeadlineTimer& deadline)
+{
+    const QHostAddress literal(mStrHost);
+    if (!literal.isNull()) {
+        return {literal};
+    }
+    HostLookup lookup(mStrHost);
+    QObject::connect(&lookup, &HostLookup::finished, q, [this] { wake(); });
+    if (!waitFor([&lookup] { return lookup.isFinished(); }, remaining(deadline))) {
+        throw ProgramError(TimedOut, Source, QStringLiteral("Host name lookup timed out"));
+    }
+    return lookup.addresses();
+}
+
+// One connection attempt; false when this address refused, so the next may be tried.
+bool clsIPCommunication::Private::connectTo(const QHostAddress& address, const QDeadlineTimer& deadline)
+{
+    createSocket();
+    mBolConnectionEnded = false;
+    if (mBolTls) {
+        // The certificate is checked against the name the user gave.
+        socket->connectToHostEncrypted(address.toString(), mRemotePort, mStrHost);
+    } else {
+        socket->connectToHost(address, mRemotePort);
+    }
+    if (!waitFor([this] { return connectionUp() || mBolConnectionEnded; }, remaining(deadline))) {
+        throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
+    }
+    // The socket reports a close by the server as no error of its own.
+    if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
+    }
+    return connectionUp();
 }
 
 bool clsIPCommunication::Private::SendToServer(const QString& message)

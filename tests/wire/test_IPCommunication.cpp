@@ -294,6 +294,15 @@ TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
     EXPECT_TRUE(listener.hasPendingConnections());
 }
 
+TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
+{
+    // "localhost" may give ::1 before 127.0.0.1, where the server listens.
+    server.setAnswer(Ok);
+    const QString named = QStringLiteral("localhost:") + QString::number(server.serverPort());
+    EXPECT_EQ(client.Communicate(named, Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
 {
     setLimits(20s, 300ms, 20s);
