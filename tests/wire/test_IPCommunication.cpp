@@ -7,7 +7,10 @@
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -301,6 +304,37 @@ TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
     const QString named = QStringLiteral("localhost:") + QString::number(server.serverPort());
     EXPECT_EQ(client.Communicate(named, Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+// Run only as the child of the test below, with a resolver that never answers.
+TEST(HostLookupChild, DISABLED_ExchangeWhileTheResolverHangs)
+{
+    clsIPCommunication::setWaitLimits({20s, 500ms, 100ms});
+    clsIPCommunication exchange;
+    EXPECT_EQ(exchange.Communicate(QStringLiteral("gw.example.com"), Request, 0),
+              clsIPCommunication::COMM_NO_CONNECTION);
+    clsIPCommunication::setWaitLimits({});
+}
+
+TEST(HostLookup, LookupThatNeverAnswersHoldsNeitherTheExchangeNorTheProgramsEnd)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), testenv::buildDir() + QStringLiteral("/libslow_resolver.so"));
+    // A sanitized build loads its runtime after the preloaded resolver.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    child.setProcessEnvironment(environment);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    child.start(testenv::buildDir() + QStringLiteral("/wire_tests"),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=HostLookupChild.DISABLED_ExchangeWhileTheResolverHangs")});
+    ASSERT_TRUE(child.waitForFinished(100000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The resolver sleeps for a minute; the child ends long before.
+    EXPECT_LT(elapsed.elapsed(), 20000);
 }
 
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
