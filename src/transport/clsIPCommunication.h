@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 
 class clsIPCommunication : public QObject
 {
@@ -39,7 +38,8 @@ public:
     {
         // From the sent request to the complete answer.
         std::chrono::milliseconds answer{60000};
-        // To connect (and finish the TLS handshake), and again to hand the request to the connection.
+        // To look the host up and connect (and finish the TLS handshake), and again to hand the request to the
+        // connection.
         std::chrono::milliseconds connection{30000};
         // Under the first-data rule: silence after the last chunk that ends the answer.
         std::chrono::milliseconds quietGap{500};
@@ -70,7 +70,8 @@ public:
     // request.
     void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges);
 
-    // pStrServer is a host name or address, optionally followed by ":" and a port. "Connecting to " names the
+    // pStrServer is a host name or address, optionally followed by ":" and a port; an IPv6 address with a port
+    // stands in brackets ("[::1]:8080"). "Connecting to " names the
     // server as passed; the later log lines name the host alone, and the trace records host and port as
     // "host:port". The connection is closed when the exchange ends.
     int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType);
