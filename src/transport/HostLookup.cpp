@@ -35,8 +35,8 @@ QList<QHostAddress> resolve(const QByteArray& name)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
+    // No AI_ADDRCONFIG: on a machine with only a loopback interface it would hide "localhost".
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* found = nullptr;
     QList<QHostAddress> addresses;
     if (name.isEmpty() || ::getaddrinfo(name.constData(), nullptr, &hints, &found) != 0) {
