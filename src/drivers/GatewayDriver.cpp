@@ -27,9 +27,6 @@ constexpr qint32 ServerResponse = 35;
 constexpr qint32 SentSuccessfully = 58;
 } // namespace Msg
 
-// Echoed secrets shorter than this are left alone: "1234" or "OK" would hide digits of numbers and answer text.
-constexpr qsizetype ShortestEchoMasked = 6;
-
 QString messageFor(int result)
 {
     switch (result) {
@@ -171,7 +168,7 @@ bool GatewayDriver::SendRequest(const RequestText& request)
         }
         communication.setTls(mBolUseTls);
         communication.setRequestSecrets(request.secretRanges());
-        communication.setSecrets(EchoSecrets());
+        communication.setSecrets(SecretValues());
         const int result = communication.Communicate(mStrHost, request.text(), mProfile.responseType);
         if (result != clsIPCommunication::COMM_OK) {
             mStrLastMessage = messageFor(result);
@@ -194,11 +191,11 @@ GatewayDriver::Verdict GatewayDriver::JudgeAnswer(const QString& answer) const
     bsHelper::ParseStatusLine(answer, code, statusText);
     Verdict verdict = code == QStringLiteral("200") ? Judge(answer) : Verdict{false, ServerResponse() + statusText};
     // A gateway may echo the access data; the outcome is shown and logged, so they are masked there too.
-    verdict.message = bsHelper::MaskSecrets(verdict.message, EchoSecrets());
+    verdict.message = bsHelper::MaskEchoes(verdict.message, SecretValues());
     return verdict;
 }
 
-QStringList GatewayDriver::EchoSecrets() const
+QStringList GatewayDriver::SecretValues() const
 {
     QStringList values{mStrLogin};
     for (const Setting& setting : mProfile.settings) {
@@ -209,14 +206,8 @@ QStringList GatewayDriver::EchoSecrets() const
     if (mProfile.head == Head::BasicAuthGet) {
         values.append(bsHelper::Base64Encode(mStrAccount + QLatin1Char(':') + mStrLogin));
     }
-    QStringList secrets;
-    for (const QString& value : values) {
-        if (value.size() >= ShortestEchoMasked) {
-            secrets << value << bsHelper::UrlEncode(value) << bsHelper::CharRefEncode(value);
-        }
-    }
-    secrets.removeDuplicates();
-    return secrets;
+    values.removeAll(QString());
+    return values;
 }
 
 RequestText GatewayDriver::AsStored(const RequestText& value)

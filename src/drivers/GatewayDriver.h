@@ -127,8 +127,8 @@ private:
     QString ReadSetting(const QString& name) const;
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const RequestText& request);
-    // The secret values as they may come back in an answer.
-    QStringList EchoSecrets() const;
+    // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
+    QStringList SecretValues() const;
 
     QString mSubkey;
     Profile mProfile;

@@ -1,10 +1,18 @@
 #include "transport/clsIPCommunication.h"
 
+#include "app/ExchangeLogFiles.h"
+#include "app/MessageBox.h"
+#include "app/ProgramError.h"
+#include "app/globals.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +27,26 @@ QString text(const QByteArray& bytes)
 {
     return codepage::fromAnsi(bytes);
 }
+
+// A log on a full disk: every write fails. Counts the writes tried and keeps the failures reported.
+class FullDiskLog : public ExchangeLog
+{
+public:
+    void WriteAppLog(const QString&, bool) override { fail(); }
+    void WriteTrace(bool, const QString&, const QString&) override { fail(); }
+    void LogError(const QString&) override { fail(); }
+    void ReportFailure(const QString& description) override { reports.append(description); }
+
+    int writes = 0;
+    QStringList reports;
+
+private:
+    void fail()
+    {
+        ++writes;
+        throw ProgramError(61, QStringLiteral("test"), QStringLiteral("Disk full ") + QString::number(writes));
+    }
+};
 
 class IPCommunication : public ::testing::Test
 {
@@ -269,6 +297,46 @@ TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
     EXPECT_TRUE(listener.hasPendingConnections());
 }
 
+TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
+{
+    // "localhost" may give ::1 before 127.0.0.1, where the server listens.
+    server.setAnswer(Ok);
+    const QString named = QStringLiteral("localhost:") + QString::number(server.serverPort());
+    EXPECT_EQ(client.Communicate(named, Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+// Run only as the child of the test below, with a resolver that never answers.
+TEST(HostLookupChild, DISABLED_ExchangeWhileTheResolverHangs)
+{
+    clsIPCommunication::setWaitLimits({20s, 500ms, 100ms});
+    clsIPCommunication exchange;
+    EXPECT_EQ(exchange.Communicate(QStringLiteral("gw.example.com"), Request, 0),
+              clsIPCommunication::COMM_NO_CONNECTION);
+    clsIPCommunication::setWaitLimits({});
+}
+
+TEST(HostLookup, LookupThatNeverAnswersHoldsNeitherTheExchangeNorTheProgramsEnd)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), testenv::buildDir() + QStringLiteral("/libslow_resolver.so"));
+    // A sanitized build loads its runtime after the preloaded resolver.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    child.setProcessEnvironment(environment);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    child.start(testenv::buildDir() + QStringLiteral("/wire_tests"),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=HostLookupChild.DISABLED_ExchangeWhileTheResolverHangs")});
+    ASSERT_TRUE(child.waitForFinished(100000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The resolver sleeps for a minute; the child ends long before.
+    EXPECT_LT(elapsed.elapsed(), 20000);
+}
+
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
 {
     setLimits(20s, 300ms, 20s);
@@ -338,7 +406,7 @@ TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
 {
     // A short password that also stands elsewhere in the request: only its own place is hidden.
     const QString request = QStringLiteral("GET /s?pw=200&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
-    server.setAnswer(Ok);
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 200");
     server.setCloseAfterAnswer(true);
     client.setSecrets({QStringLiteral("200")});
     client.setRequestSecrets({{10, 3}});
@@ -350,6 +418,64 @@ TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
         << logs.appLog().toStdString();
     EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\n") + masked + QStringLiteral("\r\n")))
         << logs.trace().toStdString();
+    // Too short to be looked for in the answer.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\nID: 200\r\n")))
+        << logs.trace().toStdString();
+}
+
+TEST_F(IPCommunication, LogThatCannotBeWrittenNeverChangesTheOutcome)
+{
+    setLimits(20s, 20s, 100ms);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("127.0.0.1:") + QString::number(closed.serverPort());
+    closed.close();
+    struct Case
+    {
+        const char* name;
+        QString server;
+        int result;
+    };
+    server.setAnswer(Ok);
+    const Case cases[] = {
+        {"answered", server.address(), clsIPCommunication::COMM_OK},
+        {"refused", refused, clsIPCommunication::COMM_NO_CONNECTION},
+    };
+    for (const Case& c : cases) {
+        FullDiskLog log;
+        clsIPCommunication exchange(log);
+        EXPECT_EQ(exchange.Communicate(c.server, Request, 0), c.result) << c.name;
+        EXPECT_GT(log.writes, 1) << c.name;
+        // Once, with the first failure.
+        EXPECT_EQ(log.reports, QStringList{QStringLiteral("Disk full 1")}) << c.name;
+    }
+    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
+{
+    // A folder where the application log should be: no line can be written.
+    QTemporaryDir folder;
+    AppLogFile = folder.path();
+    QStringList boxes;
+    const bsHelper::MessageBoxHandler previous =
+        bsHelper::SetMessageBoxHandler([&boxes](const QString& message, bsHelper::BoxIcon, bsHelper::BoxButtons) {
+            boxes.append(message);
+            return bsHelper::BoxAnswer::Ok;
+        });
+    server.setAnswer(Ok);
+    ExchangeLogFiles files;
+    for (int send = 0; send < 2; ++send) {
+        clsIPCommunication exchange(files);
+        EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+        EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
+    }
+    bsHelper::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).contains(folder.path())) << boxes.at(0).toStdString();
+    // The trace is still written.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("\r\nHTTP/1.0 200 OK\r\n\r\nID: 1\r\n")));
 }
 
 TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
@@ -383,10 +509,15 @@ TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
          {shownHead + QStringLiteral("echo "), QStringLiteral("s3c")},
          {}},
         {"secret reaching into the held end",
-         QStringLiteral("abab"),
-         {head + "key abab", "ab."},
+         QStringLiteral("abcabc"),
+         {head + "key abcabcab", "c."},
          {shownHead + QStringLiteral("key "), QStringLiteral("*****.")},
          {QStringLiteral("key ab")}},
+        {"percent-encoded echo split in an escape",
+         QStringLiteral("s3cret pass"),
+         {head + "echo s3cret%2", "0pass done"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("***** done")},
+         {QStringLiteral("echo s3cret")}},
     };
     for (const Case& c : cases) {
         LogCapture capture(true);

@@ -278,6 +278,26 @@ TEST_F(Clickatell, ShortPasswordIsMaskedInTheRequestAlone)
         << trace.toStdString();
 }
 
+TEST_F(Clickatell, EncodedEchoesAreHiddenAndShortPasswordsLeaveTheAnswerWhole)
+{
+    server.setAnswer(Accepted + "\r\npw=pa55%26w%c3%b6rd; html=pa55&amp;w&#xF6;rd");
+    const auto driver = clickatell();
+    ASSERT_TRUE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(driver->LastMessage(), QStringLiteral("Server response: \r\nID: 5a3b\r\npw=*****; html=*****"));
+    for (const QString& log : {logs.trace(), logs.appLog()}) {
+        EXPECT_FALSE(log.contains(QStringLiteral("pa55"))) << log.toStdString();
+    }
+
+    configure({{"Login", QStringLiteral("200")}});
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 200 for 41791234567");
+    const auto shortPassword = clickatell();
+    ASSERT_TRUE(shortPassword->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(shortPassword->LastMessage(), QStringLiteral("Server response: \r\nID: 200 for 41791234567"));
+    // The end "34567" may begin the API id, so the trace can show it in a record of its own.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("\r\nHTTP/1.0 200 OK\r\n\r\nID: 200 for 417912")))
+        << logs.trace().toStdString();
+}
+
 TEST_F(Clickatell, HttpsUrlIsSentOverTls)
 {
     const TestCertificates certificates = createTestCertificates();
