@@ -37,9 +37,9 @@ TEST_F(DataFolder, LivesInTheUsersDocumentsFolderWhateverItsName)
 {
     const QString russian = QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
     // As xdg-user-dirs writes it, or with a trailing slash as a user may.
-    for (const auto& [name, written] : {std::pair{QStringLiteral("Dokumente"), QStringLiteral("Dokumente")},
-                                        std::pair{russian, russian},
-                                        std::pair{russian, QString(russian + QLatin1Char('/'))}}) {
+    for (const auto& [name, written] :
+         {std::pair{QStringLiteral("Dokumente"), QStringLiteral("Dokumente")}, std::pair{russian, russian},
+          std::pair{russian, QString(russian + QLatin1Char('/'))}}) {
         writeUserDirs(QStringLiteral("$HOME/") + written);
         ASSERT_TRUE(bsMain::SetUpDataFolder()) << written.toStdString();
         const QString expected = testenv::homeDir() + QLatin1Char('/') + name + QStringLiteral("/Pelmora/");

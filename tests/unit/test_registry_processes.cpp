@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
 #include <sqlite3.h>
