@@ -1,8 +1,8 @@
 #include "transport/clsIPCommunication.h"
 
 #include "app/ExchangeLogFiles.h"
-#include "app/MessageBox.h"
 #include "app/ProgramError.h"
+#include "app/bsLogFile.h"
 #include "app/globals.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
@@ -458,12 +458,10 @@ TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
     // A folder where the application log should be: no line can be written.
     QTemporaryDir folder;
     AppLogFile = folder.path();
+    // The log writer reports the first failure of the run (an error box in the program).
     QStringList boxes;
-    const bsHelper::MessageBoxHandler previous =
-        bsHelper::SetMessageBoxHandler([&boxes](const QString& message, bsHelper::BoxIcon, bsHelper::BoxButtons) {
-            boxes.append(message);
-            return bsHelper::BoxAnswer::Ok;
-        });
+    const bsLogFile::FailureReport previous =
+        bsLogFile::SetFailureReport([&boxes](const QString& description) { boxes.append(description); });
     server.setAnswer(Ok);
     ExchangeLogFiles files;
     for (int send = 0; send < 2; ++send) {
@@ -471,7 +469,7 @@ TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
         EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
         EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
     }
-    bsHelper::SetMessageBoxHandler(previous);
+    bsLogFile::SetFailureReport(previous);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.at(0).contains(folder.path())) << boxes.at(0).toStdString();
     // The trace is still written.
