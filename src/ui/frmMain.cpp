@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "app/DeferredClose.h"
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
 #include "app/bsLanguage.h"
@@ -67,6 +68,7 @@ void frmMain::cmdLanguage_Click()
 {
     bsHelper::IgnoreErrors([this] {
         frSwitchLanguage dialog(this);
+        const bsHelper::DeferClose whileAsking;
         dialog.exec();
     });
     if (Settings) {
