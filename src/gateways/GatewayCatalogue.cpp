@@ -1,7 +1,14 @@
 #include "gateways/GatewayCatalogue.h"
 
 #include "app/clsSettings.h"
+#include "drivers/GWSmsItalyCom.h"
+#include "drivers/clsGWAspSmsCom.h"
 #include "drivers/clsGWClickatellCom.h"
+#include "drivers/clsGWSMSAT.h"
+#include "drivers/clsGWSkyTeCH.h"
+#include "drivers/gwHslSMScom.h"
+#include "drivers/gwStandingWaveCoUk.h"
+#include "drivers/gwVFirstCom.h"
 #include "gateways/GWNoGateway.h"
 
 #include <array>
@@ -31,7 +38,7 @@ const std::array<GatewayEntry, 23>& table()
 {
     static const std::array<GatewayEntry, 23> entries = {{
         {0, QStringLiteral(" Dummy"), create<GWNoGateway>, panel("ctrSetupGWNoGateway"), QString()},
-        {1, QStringLiteral("SMSAT"), notYetBuilt, panel("ctrSetupGWSMSAT"), QStringLiteral("SMSAT")},
+        {1, QStringLiteral("SMSAT"), create<clsGWSMSAT>, panel("ctrSetupGWSMSAT"), QStringLiteral("SMSAT")},
         {2, QStringLiteral("FIRMENSMS"), notYetBuilt, panel("ctrSetupGWFirmenSMSAT"), QStringLiteral("FIRMENSMS")},
         {3, QStringLiteral("EDIS"), notYetBuilt, panel("ctrSetupGWEdisAT"), QStringLiteral("EDIS")},
         {4, QStringLiteral("MASSENVERSAND"), notYetBuilt, panel("ctrGWMassenversandDE"),
@@ -42,20 +49,21 @@ const std::array<GatewayEntry, 23>& table()
         {8, QStringLiteral("WEKAY"), notYetBuilt, panel("ctrWekayCom"), QStringLiteral("WEKAY")},
         {9, QStringLiteral("SMSCREATOR"), notYetBuilt, panel("ctrSMSCreatorDE"), QStringLiteral("SMSCREATOR")},
         {10, QStringLiteral("ECALL"), notYetBuilt, panel("ctrECAllCH"), QStringLiteral("ECALL")},
-        {11, QStringLiteral("ASPSMS"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
+        {11, QStringLiteral("ASPSMS"), create<clsGWAspSmsCom>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
-        {12, QStringLiteral("SKYTE"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
+        {12, QStringLiteral("SKYTE"), create<clsGWSkyTeCH>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
         {14, QStringLiteral("SMSHOSTING"), notYetBuilt, panel("ctrSMSHostingIT"), QStringLiteral("SMSHOSTING")},
-        {15, QStringLiteral("SMSITALY"), notYetBuilt, panel("ctrSMSItalyCom"), QStringLiteral("SMSITALY")},
+        {15, QStringLiteral("SMSITALY"), create<GWSmsItalyCom>, panel("ctrSMSItalyCom"), QStringLiteral("SMSITALY")},
         {16, QStringLiteral("24X"), notYetBuilt, panel("ctr24xCom"), QStringLiteral("24X")},
-        {17, QStringLiteral("HSLSMS"), notYetBuilt, panel("ctrhslsmscom"), QStringLiteral("HSLSMS")},
+        {17, QStringLiteral("HSLSMS"), create<gwHslSMScom>, panel("ctrhslsmscom"), QStringLiteral("HSLSMS")},
         {18, QStringLiteral("TEAMMESSAGE"), notYetBuilt, panel("ctrTeamMessageDe"), QStringLiteral("TEAMMESSAGE")},
-        {19, QStringLiteral("STANDINGWAVE"), notYetBuilt, panel("ctrStandingWaveCoUk"), QStringLiteral("STANDINGWAVE")},
+        {19, QStringLiteral("STANDINGWAVE"), create<gwStandingWaveCoUk>, panel("ctrStandingWaveCoUk"),
+         QStringLiteral("STANDINGWAVE")},
         {20, QStringLiteral("WEB-2-SMS"), notYetBuilt, panel("ctrWeb_2_SmsDe"), QStringLiteral("WEB-2-SMS")},
         {21, QStringLiteral("HTTPTEXT"), notYetBuilt, panel("ctrHttpTextCom"), QStringLiteral("HTTPTEXT")},
-        {22, QStringLiteral("VFIRST"), notYetBuilt, panel("ctrVFirstCom"), QStringLiteral("VFIRST")},
+        {22, QStringLiteral("VFIRST"), create<gwVFirstCom>, panel("ctrVFirstCom"), QStringLiteral("VFIRST")},
     }};
     return entries;
 }
