@@ -278,3 +278,57 @@ TEST_F(CommandLineSend, WithoutADocumentsFolderNoDataFolderIsMadeElsewhere)
     EXPECT_FALSE(QFileInfo::exists(documents.filePath(QStringLiteral("Pelmora"))));
     EXPECT_EQ(server.connectionCount(), 0);
 }
+
+TEST_F(CommandLineSend, SendsThroughEachXmlAndFormProvider)
+{
+    struct Case
+    {
+        qint32 row;
+        const char* subkey;
+        // The fake gateway's port goes into the "Port" setting instead of the URL.
+        bool port;
+        const char* requestLine;
+        QString output;
+    };
+    const QString answerBody = QStringLiteral("<html><body><Code>2000</Code><ErrorCode>1</ErrorCode>");
+    const Case cases[] = {
+        {1, "SMSAT", false, "POST /send/ HTTP/1.0\r\n",
+         QStringLiteral("R\u00fcckmeldung des Servers\r\nSMS angenommen und versandt\n")},
+        {11, "ASPSMS", true, "POST /send HTTP/1.0\r\n", QStringLiteral("SMS send successfully\n")},
+        {12, "ASPSMS", true, "POST /send HTTP/1.0\r\n", QStringLiteral("SMS send successfully\n")},
+        {15, "SMSITALY", false, "POST /send HTTP/1.0\r\n",
+         QStringLiteral("Server response: \r\n") + answerBody + QStringLiteral("echo *****</body></html>\n")},
+        {19, "STANDINGWAVE", false, "POST /send HTTP/1.0\r\n",
+         QStringLiteral("Server response: ") + answerBody + QStringLiteral("echo *****</body></html>\n")},
+        {17, "HSLSMS", true, "POST /send HTTP/1.0\r\n",
+         QStringLiteral("Server response: <Code>2000</Code><ErrorCode>1</ErrorCode>echo *****\n")},
+        {22, "VFIRST", false, "POST /send/ HTTP/1.0\r\n", QStringLiteral("SMS send successfully\n")},
+    };
+    const QString password = QStringLiteral("s3cret&\"pw");
+    // The gateway echoes the password as a form body carries it.
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\n" + codepage::toAnsi(answerBody) + "echo s3cret%26%22pw</body></html>");
+    for (const Case& c : cases) {
+        const QString main = clsSettings::MainKey();
+        const QString gateway = main + QLatin1Char('\\') + QLatin1String(c.subkey);
+        const QString host = c.port ? QStringLiteral("127.0.0.1") : server.address();
+        varnok::reg_SaveSettingString(main, QStringLiteral("Interface"), QString::number(c.row));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("URL"),
+                                      QStringLiteral("http://") + host + QStringLiteral("/send/"));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Port"),
+                                      c.port ? QString::number(server.serverPort()) : QString());
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Account"), QStringLiteral("shop"));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Login"), password);
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Sender"), QStringLiteral("Shop"));
+
+        const int before = server.connectionCount();
+        const Outcome outcome = run({QStringLiteral("079 123 45 67"), QStringLiteral("Gr\u00fc\u00dfe")});
+        EXPECT_EQ(outcome.exitCode, 0) << c.subkey << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, c.output) << c.row;
+        ASSERT_EQ(server.connectionCount(), before + 1) << c.row;
+        EXPECT_TRUE(server.requests().last().startsWith(c.requestLine)) << server.requests().last().toStdString();
+    }
+    for (const char* file : {"SMSLOG.TXT", "TRACE.TXT", "APPLOG.TXT"}) {
+        EXPECT_FALSE(dataFile(file).contains(QStringLiteral("s3cret"))) << file;
+    }
+    EXPECT_EQ(dataFile("SMSLOG.TXT").count(QStringLiteral("\tGr\u00fc\u00dfe\tTrue\t")), 7);
+}
