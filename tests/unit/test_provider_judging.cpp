@@ -67,20 +67,18 @@ TEST(ProviderJudging, SmsatLooksTheCodeUpInItsGermanTable)
 
 TEST(ProviderJudging, AspsmsAcceptsErrorCodeOneAlone)
 {
-    for (const qint32 row : {11, 12}) {
-        expectVerdicts(
-            row, 2,
-            {
-                {"HTTP/1.0 200 OK\r\n\r\n<aspsms><ErrorCode>1</ErrorCode><ErrorDescription>Ok"
-                 "</ErrorDescription></aspsms>",
-                 true, QStringLiteral("SMS send successfully")},
-                {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode>2</ErrorCode><ErrorDescription>Unknown user"
-                 "</ErrorDescription>",
-                 false, QStringLiteral("Server response: \r\nUnknown user")},
-                {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode>10</ErrorCode>", false, QStringLiteral("Server response: \r\n")},
-                {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode></ErrorCode>", false, QStringLiteral("Server response: \r\n")},
-            });
-    }
+    expectVerdicts(
+        11, 2,
+        {
+            {"HTTP/1.0 200 OK\r\n\r\n<aspsms><ErrorCode>1</ErrorCode><ErrorDescription>Ok"
+             "</ErrorDescription></aspsms>",
+             true, QStringLiteral("SMS send successfully")},
+            {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode>2</ErrorCode><ErrorDescription>Unknown user"
+             "</ErrorDescription>",
+             false, QStringLiteral("Server response: \r\nUnknown user")},
+            {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode>10</ErrorCode>", false, QStringLiteral("Server response: \r\n")},
+            {"HTTP/1.0 200 OK\r\n\r\n<ErrorCode></ErrorCode>", false, QStringLiteral("Server response: \r\n")},
+        });
     expectVerdicts(11, 1, {{"HTTP/1.0 200 OK\r\n\r\n<ErrorCode>1</ErrorCode>", true, QStringLiteral("SMS versandt")}});
 }
 

@@ -238,7 +238,7 @@ TEST_F(XmlFormDrivers, ContentLengthCountsTheBodyBytesWithItsLineEnds)
 
 namespace {
 
-// The text of each element and the value of each attribute ("USER@PASSWORD") of a document that must parse
+// The text of each element without children and the value of each attribute ("USER@PASSWORD") of a document that must parse
 // without error.
 std::map<QString, QString> readDocument(const QByteArray& bytes)
 {
@@ -252,7 +252,9 @@ std::map<QString, QString> readDocument(const QByteArray& bytes)
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 values[element + QLatin1Char('@') + attribute.name().toString()] = attribute.value().toString();
             }
-        } else if (reader.isCharacters()) {
+        } else if (reader.isEndElement()) {
+            element.clear();
+        } else if (reader.isCharacters() && !element.isEmpty()) {
             values[element] += reader.text().toString();
         }
     }
