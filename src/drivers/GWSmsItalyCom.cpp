@@ -24,6 +24,5 @@ GatewayDriver::Content GWSmsItalyCom::Compose(const QStringList& numbers, const 
 GatewayDriver::Verdict GWSmsItalyCom::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    return {.accepted = !body.contains(QStringLiteral("-ERR ")),
-            .message = ServerResponse() + QStringLiteral("\r\n") + body};
+    return {.accepted = !body.contains(QStringLiteral("-ERR ")), .message = ServerResponseWith(body)};
 }

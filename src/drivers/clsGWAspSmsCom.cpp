@@ -42,6 +42,5 @@ GatewayDriver::Verdict clsGWAspSmsCom::Judge(const QString& answer) const
         return {.accepted = true, .message = SentSuccessfully()};
     }
     return {.accepted = false,
-            .message = ServerResponse() + QStringLiteral("\r\n") +
-                       bsHelper::XmlElementValue(answer, QStringLiteral("ErrorDescription"))};
+            .message = ServerResponseWith(bsHelper::XmlElementValue(answer, QStringLiteral("ErrorDescription")))};
 }

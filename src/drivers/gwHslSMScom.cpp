@@ -16,17 +16,12 @@ gwHslSMScom::gwHslSMScom(const QString& subkey)
 
 GatewayDriver::Content gwHslSMScom::Compose(const QStringList& numbers, const QString& text) const
 {
-    RequestText body = "clientid=" + AsStored(Account()) + "&password=" + AsStored(Login());
-    const RequestText sender = Value(QStringLiteral("Sender"));
-    if (!sender.isEmpty()) {
-        body += "&srcaddr=" + sender.encoded(bsHelper::UrlEncode);
-    }
     QStringList destinations;
     for (const QString& number : numbers) {
         destinations.append(bsHelper::UrlEncode(FullNumber(number)));
     }
-    return {.body =
-                body + "&text=" + bsHelper::CharRefEncode(text) + "&destaddr=" + destinations.join(QLatin1Char(','))};
+    return {.body = "clientid=" + AsStored(Account()) + "&password=" + AsStored(Login()) + OptionalSender("&srcaddr=") +
+                    "&text=" + bsHelper::CharRefEncode(text) + "&destaddr=" + destinations.join(QLatin1Char(','))};
 }
 
 GatewayDriver::Verdict gwHslSMScom::Judge(const QString& answer) const

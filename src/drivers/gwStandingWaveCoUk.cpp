@@ -19,13 +19,9 @@ GatewayDriver::Content gwStandingWaveCoUk::Compose(const QStringList& numbers, c
     for (const QString& number : numbers) {
         shortNumbers.append(ShortNumber(number));
     }
-    RequestText body = "username=" + AsStored(Account()) + "&password=" + AsStored(Login()) +
-                       "&to=" + shortNumbers.join(QLatin1Char(','));
-    const RequestText sender = Value(QStringLiteral("Sender"));
-    if (!sender.isEmpty()) {
-        body += "&from=" + sender.encoded(bsHelper::UrlEncode);
-    }
-    return {.body = body + "&message=" + bsHelper::UrlEncode(text)};
+    return {.body = "username=" + AsStored(Account()) + "&password=" + AsStored(Login()) +
+                    "&to=" + shortNumbers.join(QLatin1Char(',')) + OptionalSender("&from=") +
+                    "&message=" + bsHelper::UrlEncode(text)};
 }
 
 GatewayDriver::Verdict gwStandingWaveCoUk::Judge(const QString& answer) const
