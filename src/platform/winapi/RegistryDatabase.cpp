@@ -230,6 +230,9 @@ int32_t RegistryDatabase::error(int code) const
         return ERROR_BADDB;
     case SQLITE_NOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_SHARING_VIOLATION;
     default:
         return ERROR_CANTWRITE;
     }
