@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
@@ -209,4 +211,52 @@ TEST_F(StartupTest, WithNoLanguageStoredTheStartAsksForOne)
     EXPECT_TRUE(asked);
     EXPECT_EQ(CurrentLanguage, bsLanguage::German);
     EXPECT_EQ(varnok::reg_GetSettingString(MainKey, QStringLiteral("Language"), QString()), QStringLiteral("1"));
+}
+
+TEST_F(StartupTest, TheEndOfTheSessionWhileTheLanguageIsAskedClosesTheDialogThenTheProgram)
+{
+    store(QStringLiteral("Log"), QStringLiteral("1"));
+    store(QStringLiteral("Language"), QStringLiteral("0"));
+    QPointer<frSwitchLanguage> asked;
+    QTimer::singleShot(0, [&asked] {
+        asked = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(bsMain::Main(), -1);
+    EXPECT_TRUE(asked.isNull() || !asked->isVisible());
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return mainWindow() == nullptr; }, 5000));
+    EXPECT_FALSE(Settings);
+    EXPECT_TRUE(appLog().contains("*Stop Pelmora\r\n")) << appLog().constData();
+    EXPECT_TRUE(appLog().endsWith("*END*\r\n")) << appLog().constData();
+}
+
+TEST_F(StartupTest, ASettingsStoreThatCannotBeReadEndsTheStartWithItsPath)
+{
+    const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+
+    EXPECT_EQ(bsMain::Main(), 1);
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_TRUE(mBoxes[0].contains(store)) << mBoxes[0].toStdString();
+    EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Error});
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(testenv::readFile(store), QByteArray(8192, 'x'));
+    InstanceMutex.reset();
+}
+
+TEST_F(StartupTest, LogsThatCannotBeWrittenShowOneBoxAtMost)
+{
+    store(QStringLiteral("Log"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir().mkpath(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))));
+    EXPECT_EQ(bsMain::Main(), -1);
+    mainWindow()->close();
+    QTest::qWait(50);
+
+    ASSERT_EQ(mBoxes.size(), 1) << mBoxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mBoxes[0].contains(QStringLiteral("APPLOG.TXT")));
+    EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Error});
 }
