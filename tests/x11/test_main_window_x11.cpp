@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -158,16 +159,20 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     EXPECT_EQ(window->TrayIcon(), nullptr);
 
     // Minimising hides it behind the icon again, and the icon brings it back again.
-    window->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window->isVisible() && trayIconWidget() != nullptr; }, Patience));
-    EXPECT_FALSE(window->IsShown());
-    // Under Xvfb the tray host lets the first click on an icon docked again at the same place go by.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&window] {
-            click(trayIconWidget());
-            return QTest::qWaitFor([&window] { return window->isVisible(); }, 300);
-        },
-        Patience));
+    const auto minimiseAndRestore = [&window] {
+        window->showMinimized();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&window] { return !window->isVisible() && trayIconWidget() != nullptr; }, Patience));
+        EXPECT_FALSE(window->IsShown());
+        // Under Xvfb the tray host lets the first click on an icon docked again at the same place go by.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&window] {
+                click(trayIconWidget());
+                return QTest::qWaitFor([&window] { return window->isVisible(); }, 300);
+            },
+            Patience));
+    };
+    minimiseAndRestore();
 
     // "Send SMS manually" opens the send dialog; what is typed there reaches the gateway and the SMS log.
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isActiveWindow(); }, Patience));
@@ -177,8 +182,16 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog->txRecipient()->hasFocus(); }, Patience));
     x11desktop::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
                          QStringLiteral("0170 1234567\tHello from the tray")});
+    // The gateway is slow: meanwhile the window goes to the tray and comes back.
+    server.setAnswerDelay(std::chrono::milliseconds(2500));
+    bool busySeen = false;
+    QTimer::singleShot(300, dialog, [&] {
+        busySeen = dialog->IsBusy();
+        minimiseAndRestore();
+    });
     x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog; }, Patience));
+    EXPECT_TRUE(busySeen);
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHello from the tray\tTrue\t")));
     ASSERT_EQ(mBoxes.size(), 1);
