@@ -10,7 +10,7 @@
 #include "app/bsMain.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "capture/HookState.h"
+#include "capture/MouseHook.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
 #include "ui/CurrentGateway.h"
@@ -43,7 +43,6 @@ namespace {
 constexpr int ClientWidth = 6855;
 constexpr int ClientHeight = 4365;
 constexpr int CountryCodeLength = 6;
-constexpr int CaptureTimerInterval = 10;
 const QString CountryPrefix = QStringLiteral("00");
 
 // The options from top to bottom with the setting value each stands for.
@@ -96,7 +95,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight));
     setFont(ui::WindowFont(8.25));
     setWindowIcon(ui::ProgramIcon());
-    mTimer1.setInterval(CaptureTimerInterval);
 
     CreateControls();
     bsInput::InstallKeyPreview(this);
@@ -342,18 +340,9 @@ void frmMain::SaveOptions()
 
 void frmMain::ApplyCaptureSettings()
 {
-    switch (Settings->MouseButton()) {
-    case 1:
-        HookButtonMessage = MouseMessage::LeftButtonUp;
-        break;
-    case 4:
-        HookButtonMessage = MouseMessage::MiddleButtonUp;
-        break;
-    case 2:
-        HookButtonMessage = MouseMessage::RightButtonUp;
-        break;
-    default:
-        break;
+    // A button value outside the options leaves the message as it was.
+    if (const qint32 message = ButtonUpMessage(Settings->MouseButton()); message != 0) {
+        HookButtonMessage = message;
     }
     HookAddKey = Settings->AddKey();
 }
