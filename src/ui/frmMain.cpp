@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -359,7 +360,8 @@ void frmMain::txCountryCode_Validate()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lblGateway_Click();
     } else if (watched == txCountryCode && event->type() == QEvent::FocusOut) {
         // Only a move to another control of this window validates, as leaving the window or a popup does not.

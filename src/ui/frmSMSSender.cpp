@@ -145,6 +145,9 @@ void frmSMSSender::Form_Load()
 
 void frmSMSSender::AddTemplateButtons()
 {
+    if (!Templates) {
+        return;
+    }
     const int captionWidth = TemplateWidth - 2 * textWidthTwips(fontMetrics(), QStringLiteral("W"));
     const int step = TemplateHeight * 12 / 10;
     const QString toolTip = bsLanguage::GetText(67);

@@ -180,6 +180,7 @@ TEST_F(MainWindowTest, TheProviderLabelOpensItsWebSite)
     frmMain* window = start();
     auto* label = control<QLabel>(window, "lblGateway");
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::RightButton);
     QTest::mouseClick(label, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 1);
