@@ -144,19 +144,15 @@ void frmMain::CreateControls()
         optKey[index] = place(new QRadioButton(QString::fromLatin1(keyCaptions[index]), frControlKey),
                               indexed("optKey", index), TwipsRect(120, 330 + index * 270, 1380, 255));
     }
-    for (QRadioButton* option : optMouse) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
-    }
-    for (QRadioButton* option : optKey) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
+    // Selecting an option stores the options; the one losing its selection does not store them again.
+    for (const auto& group : {optMouse, optKey}) {
+        for (QRadioButton* option : group) {
+            connect(option, &QRadioButton::toggled, this, [this](bool selected) {
+                if (selected) {
+                    SaveOptions();
+                }
+            });
+        }
     }
 
     lblCountryCode = place(new QLabel(QStringLiteral("CountryCode"), this), QStringLiteral("lblCountryCode"),

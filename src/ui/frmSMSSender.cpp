@@ -165,7 +165,6 @@ void frmSMSSender::AddTemplateButtons()
         button->setToolTip(toolTip);
         button->move(ui::Pixels(TemplateLeft), ui::Pixels(mRunningTop));
         connect(button, &QPushButton::clicked, this, [this, i] { cmdTemplate_Click(i); });
-        mCmdTemplate[i] = button;
         mRunningTop += step;
     }
 }
