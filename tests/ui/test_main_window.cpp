@@ -271,3 +271,14 @@ TEST_F(MainWindowTest, F1OpensTheHelpFileWithoutTakingTheKey)
     EXPECT_EQ(catcher.urls[0].toLocalFile(), help.fileName());
     EXPECT_TRUE(mBoxes.isEmpty());
 }
+
+TEST_F(MainWindowTest, ALoadWithoutAGatewayDriverIsLoggedAndShownOnce)
+{
+    start();
+    Gateway.reset();
+    frmMain broken;
+    EXPECT_FALSE(broken.IsLoaded());
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+    EXPECT_TRUE(appLog().contains(QStringLiteral("frmMain:Form_Load No=91 Src=Pelmora Desc=") + mBoxes[0].text));
+}
