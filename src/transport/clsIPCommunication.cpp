@@ -40,20 +40,6 @@ constexpr qint64 ReadChunkBytes = 64 * 1024;
 constexpr quint16 HttpPort = 80;
 constexpr quint16 HttpsPort = 443;
 
-// The description of the error being handled.
-QString currentDescription()
-{
-    try {
-        throw;
-    } catch (const ProgramError& error) {
-        return error.Description();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 // The value of a header's leading digits; 0 when there are none. A value too large to read can never be met.
 qint64 headerNumber(QStringView text)
 {
@@ -557,7 +543,7 @@ void clsIPCommunication::Private::recordError(const QString& place)
 void clsIPCommunication::Private::noteLogFailure()
 {
     if (mStrLogFailure.isEmpty()) {
-        mStrLogFailure = currentDescription();
+        mStrLogFailure = CurrentErrorDescription();
     }
 }
 
