@@ -1,0 +1,13 @@
+#pragma once
+// A gateway setup panel: a widget of 4800 x 3600 twips that the setup dialog places under its gateway list.
+
+#include "gateways/iSetupInterface.h"
+#include "ui/Twips.h"
+
+#include <QWidget>
+
+class SetupPanel : public QWidget, public iSetupInterface
+{
+public:
+    explicit SetupPanel(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(ui::Twips(4800), ui::Twips(3600)); }
+};
