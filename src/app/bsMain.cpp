@@ -13,6 +13,7 @@
 #include "platform/ActivationServer.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
+#include "ui/clsTextTemplates.h"
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>
@@ -32,10 +33,15 @@ void listenForSecondStarts()
     }
 }
 
-void loadMainWindow()
+// False when the window could not be loaded: it is unloaded again and the program ends.
+bool loadMainWindow()
 {
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->IsLoaded()) {
+        window->close();
+        return false;
+    }
     activationServer = std::make_unique<ActivationServer>(AppTitle, [window = QPointer<frmMain>(window)] {
         if (window) {
             window->BringToFront();
@@ -50,6 +56,7 @@ void loadMainWindow()
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
+    return true;
 }
 
 } // namespace
@@ -82,9 +89,9 @@ int Main()
     }
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Start:") + AppTitle, false); });
     bsHelper::IgnoreErrors([] { Gateway = GatewayCatalogue::CreateConfigured(*Settings); });
+    bsHelper::IgnoreErrors([] { Templates = std::make_unique<clsTextTemplates>(); });
 
-    loadMainWindow();
-    return -1;
+    return loadMainWindow() ? -1 : 1;
 }
 
 bool IsPrevInstance()
@@ -108,6 +115,7 @@ void ActivatePrevInstance(const QString& title)
 void Shutdown()
 {
     bsHelper::IgnoreErrors([] { Gateway.reset(); });
+    bsHelper::IgnoreErrors([] { Templates.reset(); });
     bsHelper::IgnoreErrors([] {
         activationServer.reset();
         InstanceMutex.reset();

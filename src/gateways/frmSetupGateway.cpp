@@ -9,7 +9,10 @@
 #include "gateways/GatewayCatalogue.h"
 #include "panels/PanelFactory.h"
 #include "panels/PortField.h"
+#include "ui/CatalogueText.h"
 #include "ui/Twips.h"
+#include "ui/WindowFont.h"
+#include "ui/bsInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,20 +48,18 @@ frmSetupGateway::frmSetupGateway(QWidget* parent)
     setObjectName(QStringLiteral("frmSetupGateway"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Setup Gateway"));
-    setFixedSize(ui::Twips(5865), ui::Twips(4755));
-    QFont dialogFont(QStringLiteral("Verdana"));
-    dialogFont.setPointSizeF(9.75);
-    setFont(dialogFont);
+    setFixedSize(ui::Pixels(5865), ui::Pixels(4755));
+    setFont(ui::WindowFont(9.75));
 
     lblGatewayT->setObjectName(QStringLiteral("lblGatewayT"));
-    lblGatewayT->move(ui::Twips(45), ui::Twips(105));
+    lblGatewayT->move(ui::Pixels(45), ui::Pixels(105));
     cbGateway->setObjectName(QStringLiteral("cbGateway"));
-    cbGateway->setGeometry(ui::Twips(1935), ui::Twips(45), ui::Twips(3300), ui::Twips(360));
+    cbGateway->setGeometry(ui::TwipsRect(1935, 45, 3300, 360));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(ui::Twips(2835), ui::Twips(4185), ui::Twips(1410), ui::Twips(465));
+    cmdOK->setGeometry(ui::TwipsRect(2835, 4185, 1410, 465));
     cmdOK->setDefault(true);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(ui::Twips(4365), ui::Twips(4185), ui::Twips(1410), ui::Twips(465));
+    cmdCancel->setGeometry(ui::TwipsRect(4365, 4185, 1410, 465));
     timerEditAndGo->setObjectName(QStringLiteral("timerEditAndGo"));
     timerEditAndGo->setInterval(100);
     timerEditAndGo->setSingleShot(true);
@@ -67,6 +68,7 @@ frmSetupGateway::frmSetupGateway(QWidget* parent)
     connect(timerEditAndGo, &QTimer::timeout, this, &frmSetupGateway::timerEditAndGo_Timer);
     connect(cmdOK, &QPushButton::clicked, this, &frmSetupGateway::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    bsInput::InstallKeyPreview(this);
 
     Form_Load();
 }
@@ -83,10 +85,10 @@ void frmSetupGateway::Form_Load()
 {
     mBolLoading = true;
     setWindowTitle(bsLanguage::GetText(59, windowTitle()));
-    lblGatewayT->setText(bsLanguage::GetText(18, lblGatewayT->text()));
+    ui::SetCaption(lblGatewayT, 18);
     lblGatewayT->adjustSize();
     cbGateway->move(lblGatewayT->x() + lblGatewayT->width(), cbGateway->y());
-    cbGateway->setToolTip(bsLanguage::GetText(37));
+    ui::SetToolTip(cbGateway, 37);
 
     for (const GatewayEntry* entry : sortedEntries()) {
         cbGateway->addItem(entry->label, entry->number);
@@ -94,10 +96,10 @@ void frmSetupGateway::Form_Load()
     const qint32 configured = Settings->Interface();
     cbGateway->setCurrentIndex(cbGateway->findData(configured));
 
-    cmdOK->setText(bsLanguage::GetText(13, cmdOK->text()));
-    cmdOK->setToolTip(bsLanguage::GetText(60));
-    cmdCancel->setText(bsLanguage::GetText(14, cmdCancel->text()));
-    cmdCancel->setToolTip(bsLanguage::GetText(61));
+    ui::SetCaption(cmdOK, 13);
+    ui::SetToolTip(cmdOK, 60);
+    ui::SetCaption(cmdCancel, 14);
+    ui::SetToolTip(cmdCancel, 61);
 
     LoadInterface(configured);
     mBolLoading = false;

@@ -1,30 +1,21 @@
 #include "panels/PortField.h"
 
-#include "app/bsLanguage.h"
+#include "ui/bsInput.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QToolTip>
-
-namespace {
-
-bool isDigits(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
-
-} // namespace
 
 PortField::PortField(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(5);
+    // Pasted text is not filtered; it is caught when the field is left.
+    bsInput::InstallKeyFilter(this, bsInput::Kind::Digits);
 }
 
 bool PortField::IsValidPort(const QString& text)
 {
-    if (text.isEmpty() || !isDigits(text)) {
+    if (text.isEmpty() || !bsInput::IsValidInput(text, bsInput::Kind::Digits)) {
         return false;
     }
     const int port = text.toInt();
@@ -40,19 +31,7 @@ void PortField::RefuseLeaving()
 {
     setFocus(Qt::OtherFocusReason);
     selectAll();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), bsLanguage::GetText(41), this);
-}
-
-void PortField::keyPressEvent(QKeyEvent* event)
-{
-    // Printable characters other than digits are dropped; editing keys and pasting pass, pasted text is caught
-    // when the field is left.
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isPrint() && !isDigits(typed)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
 void PortField::focusInEvent(QFocusEvent* event)
@@ -70,7 +49,7 @@ void PortField::focusOutEvent(QFocusEvent* event)
         return;
     }
     if (!AcceptsLeaving()) {
-        // Taken back once the focus change that is under way has finished.
+        // Taken back once the focus change under way has finished.
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && !AcceptsLeaving()) {
                 RefuseLeaving();

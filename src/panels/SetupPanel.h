@@ -9,5 +9,8 @@
 class SetupPanel : public QWidget, public iSetupInterface
 {
 public:
-    explicit SetupPanel(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(ui::Twips(4800), ui::Twips(3600)); }
+    explicit SetupPanel(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(ui::Pixels(4800), ui::Pixels(3600));
+    }
 };

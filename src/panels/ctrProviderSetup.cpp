@@ -2,10 +2,11 @@
 
 #include "app/IgnoreErrors.h"
 #include "app/ProgramError.h"
-#include "app/bsLanguage.h"
 #include "app/clsSettings.h"
 #include "app/varnokbinding.h"
 #include "panels/PortField.h"
+#include "ui/CatalogueText.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QStr
 
         auto* label = new QLabel(kind.designCaption, this);
         label->setObjectName(kind.labelName);
-        label->move(ui::Twips(labelLeft), ui::Twips(45 + top));
+        label->move(ui::Pixels(labelLeft), ui::Pixels(45 + top));
         label->adjustSize();
 
         QLineEdit* field = createField(panelRow.field, this);
@@ -50,8 +51,8 @@ ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QStr
             field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
         }
         // Never lower than the font needs, so no text is cut off.
-        const int height = std::max(ui::Twips(definition.fieldHeight), field->sizeHint().height());
-        field->setGeometry(ui::Twips(fieldLeft), ui::Twips(315 + top), ui::Twips(kind.width), height);
+        const int height = std::max(ui::Pixels(definition.fieldHeight), field->sizeHint().height());
+        field->setGeometry(ui::Pixels(fieldLeft), ui::Pixels(315 + top), ui::Pixels(kind.width), height);
         label->setBuddy(field);
 
         label->setHidden(panelRow.hidden);
@@ -64,9 +65,9 @@ void ctrProviderSetup::Init()
 {
     for (const Row& row : std::as_const(mRows)) {
         if (row.kind->captionMessage != 0) {
-            row.label->setText(bsLanguage::GetText(row.kind->captionMessage, row.kind->designCaption));
+            ui::SetCaption(row.label, row.kind->captionMessage);
             row.label->adjustSize();
-            row.field->setToolTip(bsLanguage::GetText(row.kind->tooltipMessage));
+            ui::SetToolTip(row.field, row.kind->tooltipMessage);
         }
     }
     mStrKeyPath = clsSettings::MainKey() + QLatin1Char('\\') + mStrSubkey;

@@ -1,11 +1,20 @@
 #pragma once
-// The window designs are measured in twips (1/1440 inch); 15 twips make one device-independent pixel.
+// Window layouts are given in twips: 15 twips are one device-independent pixel.
+
+#include <QRect>
 
 namespace ui {
 
-constexpr int Twips(int twips)
+constexpr int TwipsPerPixel = 15;
+
+constexpr int Pixels(int twips)
 {
-    return twips / 15;
+    return twips / TwipsPerPixel;
+}
+
+constexpr QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
 }
 
 } // namespace ui
