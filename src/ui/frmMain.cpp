@@ -10,6 +10,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "capture/HookState.h"
+#include "gateways/frmSetupGateway.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
 #include "ui/CurrentGateway.h"
@@ -22,6 +23,7 @@
 #include "ui/clsSystray.h"
 #include "ui/frSwitchLanguage.h"
 #include "ui/frmSMSSender.h"
+#include "ui/frmTextTemplates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -120,6 +122,7 @@ void frmMain::CreateControls()
     lblGateway->installEventFilter(this);
     cmdChangeGateway = place(new QPushButton(QStringLiteral("Change"), this), QStringLiteral("cmdChangeGateway"),
                              TwipsRect(5715, 180, 1005, 420));
+    connect(cmdChangeGateway, &QPushButton::clicked, this, &frmMain::cmdChangeGateway_Click);
 
     const std::array<const char*, 4> checkCaptions = {"Autostart", "Log", "Hide to Systray", "Log-SMS"};
     const std::array<int, 4> checkTops = {1395, 1725, 2430, 2070};
@@ -169,6 +172,7 @@ void frmMain::CreateControls()
     connect(cmdLanguage, &QPushButton::clicked, this, &frmMain::cmdLanguage_Click);
     cmdTemplates = place(new QPushButton(QStringLiteral("SMS Templates"), this), QStringLiteral("cmdTemplates"),
                          TwipsRect(45, 3330, 2490, 420));
+    connect(cmdTemplates, &QPushButton::clicked, this, &frmMain::cmdTemplates_Click);
     cmdSendSMS = place(new QPushButton(QStringLiteral("Send SMS manually"), this), QStringLiteral("cmdSendSMS"),
                        TwipsRect(4050, 3510, 2715, 375));
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmMain::cmdSendSMS_Click);
@@ -385,6 +389,32 @@ void frmMain::lblGateway_Click()
     bsHelper::IgnoreErrors([this] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + lblGateway->text())); });
 }
 
+void frmMain::cmdChangeGateway_Click()
+{
+    // The capture stays off: the program restarts once the dialog is closed, however it is closed.
+    HookActive = false;
+    try {
+        frmSetupGateway dialog(this);
+        dialog.exec();
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdChangeGateway"), true); });
+    }
+    UnloadAndRestart();
+}
+
+void frmMain::cmdTemplates_Click()
+{
+    try {
+        HookActive = false;
+        frmTextTemplates editor(this);
+        editor.exec();
+        HookActive = true;
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdTemplates"), true); });
+        UnloadAndRestart();
+    }
+}
+
 void frmMain::cmdSendSMS_Click()
 {
     frmSMSSender::Load()->ShowDialog();
@@ -424,4 +454,10 @@ void frmMain::Unload()
 {
     bsHelper::IgnoreErrors([this] { mTrayIcon.reset(); });
     bsHelper::IgnoreErrors([] { bsMain::Shutdown(); });
+}
+
+void frmMain::UnloadAndRestart()
+{
+    close();
+    bsHelper::Restart();
 }
