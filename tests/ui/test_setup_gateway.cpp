@@ -399,3 +399,19 @@ TEST_F(SetupDialogTest, APanelThatCannotBeCreatedIsReportedAndClosesTheDialog)
     EXPECT_EQ(mBoxes.size(), 1);
     EXPECT_TRUE(appLog().contains("frmSetupGateway:LoadInterface No="));
 }
+
+TEST_F(SetupDialogTest, KeysInAPanelSwappedInReachTheDialogFirst)
+{
+    Settings->setInterface(0);
+    frmSetupGateway dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(choose(dialog, QStringLiteral("CLICKATELL")));
+    QLineEdit* account = field(dialog, QStringLiteral("txAccount"));
+    account->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([account] { return account->hasFocus(); }, 1000));
+
+    QTest::keyClick(account, Qt::Key_F1, Qt::AltModifier);
+    ASSERT_EQ(mBoxes.size(), 1) << "Alt+F1 shows the about box";
+    EXPECT_TRUE(mBoxes[0].startsWith(AppTitle));
+}
