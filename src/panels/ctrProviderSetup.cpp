@@ -77,6 +77,8 @@ void ctrProviderSetup::ShowData()
 {
     for (const Row& row : std::as_const(mRows)) {
         row.field->setText(varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName, row.defaultText));
+        // Shown from its beginning, as a long URL is read.
+        row.field->setCursorPosition(0);
     }
 }
 

@@ -77,8 +77,10 @@ void frmTextTemplates::Form_Load()
     for (int i = 1; i <= Templates->Count(); ++i) {
         const auto index = static_cast<std::size_t>(i - 1);
         mLblIx[index]->setText(QString::number(i) + QLatin1Char(')'));
-        mTx[index]->setText(Templates->Item(i));
         mTx[index]->setMaxLength(MaxTemplateLength);
+        mTx[index]->setText(Templates->Item(i));
+        // Shown from its beginning.
+        mTx[index]->setCursorPosition(0);
     }
     QWidget* previous = mTx[0];
     for (std::size_t index = 1; index < mTx.size(); ++index) {
