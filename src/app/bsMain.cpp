@@ -1,9 +1,11 @@
 #include "app/bsMain.h"
 
 #include "app/DataFolder.h"
+#include "app/DeferredClose.h"
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
 #include "app/ProgramError.h"
+#include "app/SettingsStore.h"
 #include "app/StartupHelpers.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
@@ -16,8 +18,9 @@
 #include "ui/clsTextTemplates.h"
 #include "ui/frmMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -31,6 +34,13 @@ void listenForSecondStarts()
     if (activationServer) {
         activationServer->listen();
     }
+}
+
+// A log writer may fail inside an exchange or a close: the box waits for the event loop.
+void reportLogFailure(const QString& description)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [description] { bsHelper::ShowMessageBox(description, bsHelper::BoxIcon::Error); });
 }
 
 // False when the window could not be loaded: it is unloaded again and the program ends.
@@ -51,8 +61,14 @@ bool loadMainWindow()
         listenForSecondStarts();
     }
     terminationsignal::install([window = QPointer<frmMain>(window)] {
-        if (window) {
-            window->close();
+        bsHelper::RequestClose([window] {
+            if (window) {
+                window->close();
+            }
+        });
+        // Nobody answers a dialog while the session ends: the open one is dismissed, so the close can follow.
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
@@ -77,6 +93,10 @@ int Main()
     }
 
     // Without its settings the program cannot run: say why instead of going on without them.
+    if (const QString problem = bsHelper::SettingsStoreProblem(); !problem.isEmpty()) {
+        bsHelper::ShowMessageBox(problem, bsHelper::BoxIcon::Error);
+        return 1;
+    }
     try {
         Settings = std::make_unique<clsSettings>();
     } catch (const ProgramError& error) {
@@ -87,6 +107,7 @@ int Main()
         bsHelper::ShowMessageBox(bsLanguage::GetText(0), bsHelper::BoxIcon::Error);
         return 1;
     }
+    bsLogFile::SetFailureReport(reportLogFailure);
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Start:") + AppTitle, false); });
     bsHelper::IgnoreErrors([] { Gateway = GatewayCatalogue::CreateConfigured(*Settings); });
     bsHelper::IgnoreErrors([] { Templates = std::make_unique<clsTextTemplates>(); });

@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "app/DeferredClose.h"
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
 #include "app/ProgramError.h"
@@ -32,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -424,6 +426,7 @@ void frmMain::cmdLanguage_Click()
 {
     bsHelper::IgnoreErrors([this] {
         frSwitchLanguage dialog(this);
+        const bsHelper::DeferClose whileAsking;
         dialog.exec();
     });
     bsHelper::IgnoreErrors([] { Settings->WriteSettings(); });
@@ -432,9 +435,22 @@ void frmMain::cmdLanguage_Click()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!QueryUnload(event->spontaneous())) {
-        event->ignore();
-        return;
+    if (!mBolCloseConfirmed) {
+        if (!QueryUnload(event->spontaneous())) {
+            event->ignore();
+            return;
+        }
+        mBolCloseConfirmed = true;
+        // A send still waits for its gateway: the window closes once the send is done and logged.
+        if (bsHelper::CloseDeferred()) {
+            event->ignore();
+            bsHelper::RequestClose([window = QPointer<frmMain>(this)] {
+                if (window) {
+                    window->close();
+                }
+            });
+            return;
+        }
     }
     event->accept();
     Unload();

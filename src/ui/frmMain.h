@@ -88,5 +88,7 @@ private:
     bool mBolLoaded = false;
     bool mBolIsLoading = false;
     bool mBolIsShown = false;
+    // The user's quit (or a close from code) went through the question: a close carried out later asks no more.
+    bool mBolCloseConfirmed = false;
     std::unique_ptr<clsSystray> mTrayIcon;
 };

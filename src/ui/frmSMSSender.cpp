@@ -2,6 +2,7 @@
 
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
+#include "app/SendAndLog.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
 #include "app/globals.h"
@@ -236,15 +237,13 @@ void frmSMSSender::cmdOK_Click()
 void frmSMSSender::SendMessage(const QString& recipient, const QString& text)
 {
     mBolBusy = true;
-    bool sent = false;
+    bsHelper::SendResult result;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto normalCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        sent = ui::CurrentGateway().SendSMS(recipient, text, false);
+        result = bsHelper::SendAndLog(ui::CurrentGateway(), recipient, text, false);
     }
-    const QString outcome = ui::CurrentGateway().LastMessage();
-    bsLogFile::WriteSmsLog(recipient, text, sent, outcome);
-    bsHelper::ShowMessageBox(outcome, sent ? bsHelper::BoxIcon::Information : bsHelper::BoxIcon::Error);
+    bsHelper::ShowMessageBox(result.message, result.sent ? bsHelper::BoxIcon::Information : bsHelper::BoxIcon::Error);
 }
 
 void frmSMSSender::done(int result)

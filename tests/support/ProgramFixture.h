@@ -15,11 +15,23 @@
 #include "ui/frmSMSSender.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// Closes the window as its close box does; true when the close went through.
+inline bool closeByUser(QWidget* window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // notify, unlike sendEvent, keeps the event marked as coming from the window system.
+    qApp->notify(window, &event);
+    return event.isAccepted();
+}
 
 class ProgramFixture : public ::testing::Test
 {

@@ -1,18 +1,24 @@
 // The main window driven through its real widgets, offscreen.
 
+#include "app/StartupHelpers.h"
+#include "app/bsLanguage.h"
 #include "gateways/iSMSGateWay.h"
 #include "support/ProgramFixture.h"
 #include "support/UrlCatcher.h"
 #include "ui/clsSystray.h"
+#include "ui/frSwitchLanguage.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -228,4 +234,39 @@ TEST_F(MainWindowTest, SendSmsManuallyOpensOneSendDialog)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(openSendDialog(), dialog);
     EXPECT_EQ(frmSMSSender::Load(), dialog);
+}
+
+TEST_F(MainWindowTest, TheLanguageButtonSwitchesTheTextsAndStoresTheLanguage)
+{
+    frmMain* window = start();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->opt(bsLanguage::German)->click();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(control<QPushButton>(window, "cmdLanguage"), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("Language")), QStringLiteral("1"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdChangeGateway")->text(), QStringLiteral("Ändern"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdChangeGateway")->toolTip(),
+              QStringLiteral("Ändern des eingestellten SMS Gateway"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdLanguage")->text(), QStringLiteral("EN - DE"));
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpFileWithoutTakingTheKey)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    frmMain* window = start();
+    QApplication::setActiveWindow(window);
+    QFile help(bsHelper::HelpFilePath());
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    auto* field = control<QLineEdit>(window, "txCountryCode");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    help.remove();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), help.fileName());
+    EXPECT_TRUE(mBoxes.isEmpty());
 }

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 
 void storeTemplate(int number, const QString& text)
@@ -234,4 +236,40 @@ TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndEveryClose)
     EXPECT_EQ(smsLog().count(QStringLiteral("Slow one")), 1);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The program asked to end while a send waits: it ends cleanly, but only after the send is logged.
+TEST_F(SendDialogTest, AQuitOrTheEndOfTheSessionDuringASendWaitsForItsLogLine)
+{
+    for (const bool bySignal : {false, true}) {
+        FakeServer server;
+        useFakeGateway(server);
+        server.setAnswerDelay(std::chrono::milliseconds(600));
+        store(QStringLiteral("Log"), QStringLiteral("1"));
+        const qsizetype stopsBefore = appLog().count(QStringLiteral("Stop Pelmora"));
+        QPointer<frmMain> window = start();
+        QPointer<frmSMSSender> dialog = openDialog();
+        type(dialog, QStringLiteral("0170 1234567"), bySignal ? QStringLiteral("Signal") : QStringLiteral("Quit"));
+
+        QTimer::singleShot(200, dialog, [&] {
+            if (bySignal) {
+                std::raise(SIGTERM);
+                QTest::qWait(50);
+            } else {
+                mAnswer = bsHelper::BoxAnswer::Yes;
+                EXPECT_FALSE(closeByUser(window));
+            }
+            // Nothing is released while the gateway still works.
+            EXPECT_TRUE(window && Settings && Gateway);
+        });
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window; }, 5000));
+
+        EXPECT_FALSE(Settings);
+        EXPECT_EQ(server.connectionCount(), 1);
+        EXPECT_EQ(smsLog().count(bySignal ? QStringLiteral("\tSignal\tTrue\t") : QStringLiteral("\tQuit\tTrue\t")), 1);
+        const QString log = appLog();
+        EXPECT_EQ(log.count(QStringLiteral("Stop Pelmora")), stopsBefore + 1);
+        EXPECT_TRUE(log.endsWith(QStringLiteral("*END*\r\n")));
+    }
 }

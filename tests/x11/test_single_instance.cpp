@@ -1,10 +1,9 @@
 // The whole program started more than once on a real X server.
 
-#include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
 #include "support/TestEnvironment.h"
+#include "support/X11Desktop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -16,44 +15,23 @@
 
 namespace {
 
-const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
-const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
-// Generous limits against a hung program; nothing here measures speed.
-constexpr int Patience = 15000;
-
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(Patience);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
+using x11desktop::Patience;
 
 // The mapped top-level windows captioned "Pelmora".
 QStringList visibleMainWindows()
 {
-    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("^Pelmora$")});
-    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+    return x11desktop::visibleWindowsNamed(QStringLiteral("Pelmora"));
 }
 
 QString focusedWindow()
 {
-    return xdotool({QStringLiteral("getwindowfocus")});
+    return x11desktop::xdotool({QStringLiteral("getwindowfocus")});
 }
 
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testenv::freshRegistryDir();
-        mDocuments = testenv::homeDir() + QStringLiteral("/Documents");
-        QDir(mDocuments + QStringLiteral("/Pelmora")).removeRecursively();
-        QDir().mkpath(mDocuments);
-        varnok::reg_SaveSettingString(ShellFoldersKey, QStringLiteral("Personal"), mDocuments);
-        varnok::reg_SaveSettingString(MainKey, QStringLiteral("Log"), QStringLiteral("1"));
-    }
+    void SetUp() override { mDocuments = x11desktop::prepareProgramStart(); }
 
     void TearDown() override
     {
