@@ -395,11 +395,18 @@ void frmMain::cmdChangeGateway_Click()
 {
     // The capture stays off: the program restarts once the dialog is closed, however it is closed.
     HookActive = false;
-    try {
-        frmSetupGateway dialog(this);
-        dialog.exec();
-    } catch (...) {
-        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdChangeGateway"), true); });
+    {
+        const bsHelper::DeferClose whileOpen;
+        try {
+            frmSetupGateway dialog(this);
+            dialog.exec();
+        } catch (...) {
+            bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdChangeGateway"), true); });
+        }
+        // The program is ending (the session ends): it closes as soon as the dialog is gone, without a restart.
+        if (bsHelper::ClosePending()) {
+            return;
+        }
     }
     UnloadAndRestart();
 }
@@ -408,8 +415,11 @@ void frmMain::cmdTemplates_Click()
 {
     try {
         HookActive = false;
-        frmTextTemplates editor(this);
-        editor.exec();
+        {
+            const bsHelper::DeferClose whileOpen;
+            frmTextTemplates editor(this);
+            editor.exec();
+        }
         HookActive = true;
     } catch (...) {
         bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdTemplates"), true); });

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 
 const QString Absent = QStringLiteral("<absent>");
@@ -245,6 +247,31 @@ TEST_F(MainWindowDialogsTest, TheGatewaySetupRestartsTheProgramHoweverItIsClosed
         EXPECT_FALSE(Settings) << "and the program's objects released";
         EXPECT_EQ(started, QStringList{QStringLiteral("/RESTART")});
         EXPECT_EQ(stored(QStringLiteral("Interface")), confirm ? QStringLiteral("0") : QStringLiteral("<absent>"));
+        InstanceMutex.reset();
+    }
+}
+
+TEST_F(MainWindowDialogsTest, TheEndOfTheSessionWhileADialogIsOpenEndsTheProgramWithoutARestart)
+{
+    for (const char* button : {"cmdTemplates", "cmdChangeGateway"}) {
+        SCOPED_TRACE(button);
+        QStringList started;
+        bsHelper::SetProcessStarter([&](const bsHelper::RestartCommand& command) {
+            started.append(command.arguments);
+            return true;
+        });
+        QPointer<frmMain> window = start();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activeModalWidget() != nullptr;
+            std::raise(SIGTERM);
+        });
+        window->findChild<QPushButton*>(QLatin1String(button))->click();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+        EXPECT_FALSE(Settings);
+        EXPECT_EQ(started, QStringList());
+        EXPECT_EQ(stored(QStringLiteral("Interface")), QStringLiteral("<absent>"));
         InstanceMutex.reset();
     }
 }
