@@ -64,12 +64,25 @@ template <typename Window> void whenShown(std::function<void(Window*)> step)
 class TemplatesTest : public ProgramFixture
 {
 protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // Restarts are recorded, never carried out.
+        bsHelper::SetProcessStarter([this](const bsHelper::RestartCommand& command) {
+            mStarted.append(command.arguments);
+            return true;
+        });
+    }
+
     void TearDown() override
     {
         SqliteStore::AllowWrites();
         bsHelper::SetProcessStarter({});
         ProgramFixture::TearDown();
     }
+
+    // The arguments of every restart asked for.
+    QStringList mStarted;
 };
 
 using MainWindowDialogsTest = TemplatesTest;
@@ -228,11 +241,7 @@ TEST_F(MainWindowDialogsTest, TheMainWindowOpensTheEditorWithCaptureSuspendedAnd
 TEST_F(MainWindowDialogsTest, TheGatewaySetupRestartsTheProgramHoweverItIsClosed)
 {
     for (const bool confirm : {false, true}) {
-        QStringList started;
-        bsHelper::SetProcessStarter([&](const bsHelper::RestartCommand& command) {
-            started.append(command.arguments);
-            return true;
-        });
+        mStarted.clear();
         QPointer<frmMain> window = start();
         bool suspended = false;
         whenShown<frmSetupGateway>([&](frmSetupGateway* dialog) {
@@ -245,7 +254,7 @@ TEST_F(MainWindowDialogsTest, TheGatewaySetupRestartsTheProgramHoweverItIsClosed
         EXPECT_TRUE(suspended);
         EXPECT_TRUE(window.isNull()) << "the old main window is gone";
         EXPECT_FALSE(Settings) << "and the program's objects released";
-        EXPECT_EQ(started, QStringList{QStringLiteral("/RESTART")});
+        EXPECT_EQ(mStarted, QStringList{QStringLiteral("/RESTART")});
         EXPECT_EQ(stored(QStringLiteral("Interface")), confirm ? QStringLiteral("0") : QStringLiteral("<absent>"));
         InstanceMutex.reset();
     }
@@ -255,11 +264,7 @@ TEST_F(MainWindowDialogsTest, TheEndOfTheSessionWhileADialogIsOpenEndsTheProgram
 {
     for (const char* button : {"cmdTemplates", "cmdChangeGateway"}) {
         SCOPED_TRACE(button);
-        QStringList started;
-        bsHelper::SetProcessStarter([&](const bsHelper::RestartCommand& command) {
-            started.append(command.arguments);
-            return true;
-        });
+        mStarted.clear();
         QPointer<frmMain> window = start();
         bool opened = false;
         QTimer::singleShot(0, [&] {
@@ -270,7 +275,7 @@ TEST_F(MainWindowDialogsTest, TheEndOfTheSessionWhileADialogIsOpenEndsTheProgram
         EXPECT_TRUE(opened);
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
         EXPECT_FALSE(Settings);
-        EXPECT_EQ(started, QStringList());
+        EXPECT_EQ(mStarted, QStringList());
         EXPECT_EQ(stored(QStringLiteral("Interface")), QStringLiteral("<absent>"));
         InstanceMutex.reset();
     }
