@@ -76,19 +76,19 @@ QList<PanelDefinition> makeDefinitions()
     };
 }
 
+const QList<PanelDefinition>& definitions()
+{
+    static const QList<PanelDefinition> all = makeDefinitions();
+    return all;
+}
+
 } // namespace
 
 namespace PanelTable {
 
-const QList<PanelDefinition>& Definitions()
-{
-    static const QList<PanelDefinition> definitions = makeDefinitions();
-    return definitions;
-}
-
 const PanelDefinition* Find(const QString& panelId)
 {
-    const QList<PanelDefinition>& all = Definitions();
+    const QList<PanelDefinition>& all = definitions();
     const auto found = std::find_if(all.begin(), all.end(), [&](const auto& d) { return d.panelId == panelId; });
     return found != all.end() ? &*found : nullptr;
 }

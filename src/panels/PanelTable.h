@@ -63,7 +63,6 @@ namespace PanelTable {
 
 // The definition of a provider panel, or nullptr when the id names no provider panel.
 const PanelDefinition* Find(const QString& panelId);
-const QList<PanelDefinition>& Definitions();
 const PanelFieldKind& Kind(PanelField field);
 
 } // namespace PanelTable

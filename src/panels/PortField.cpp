@@ -6,14 +6,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-PortField::PortField(QWidget* parent) : QLineEdit(parent)
-{
-    setMaxLength(5);
-    // Pasted text is not filtered; it is caught when the field is left.
-    bsInput::InstallKeyFilter(this, bsInput::Kind::Digits);
-}
+namespace {
 
-bool PortField::IsValidPort(const QString& text)
+// True when the text is a number from 1 to 65535 written in digits only.
+bool isValidPort(const QString& text)
 {
     if (text.isEmpty() || !bsInput::IsValidInput(text, bsInput::Kind::Digits)) {
         return false;
@@ -22,9 +18,18 @@ bool PortField::IsValidPort(const QString& text)
     return port >= 1 && port <= 65535;
 }
 
+} // namespace
+
+PortField::PortField(QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(5);
+    // Pasted text is not filtered; it is caught when the field is left.
+    bsInput::InstallKeyFilter(this, bsInput::Kind::Digits);
+}
+
 bool PortField::AcceptsLeaving() const
 {
-    return !mBolEntered || IsValidPort(text());
+    return !mBolEntered || isValidPort(text());
 }
 
 void PortField::RefuseLeaving()

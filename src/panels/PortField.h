@@ -12,8 +12,6 @@ class PortField : public QLineEdit
 public:
     explicit PortField(QWidget* parent = nullptr);
 
-    // True when the text is a number from 1 to 65535 written in digits only.
-    static bool IsValidPort(const QString& text);
     // False when the user entered the field and its text is not a valid port.
     bool AcceptsLeaving() const;
     // Puts the focus back and tells the user what the field wants.
