@@ -10,7 +10,7 @@
 #include "app/bsMain.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "capture/HookState.h"
+#include "capture/MouseHook.h"
 #include "gateways/frmSetupGateway.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,7 +46,6 @@ namespace {
 constexpr int ClientWidth = 6855;
 constexpr int ClientHeight = 4365;
 constexpr int CountryCodeLength = 6;
-constexpr int CaptureTimerInterval = 10;
 const QString CountryPrefix = QStringLiteral("00");
 
 // The options from top to bottom with the setting value each stands for.
@@ -98,7 +98,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight));
     setFont(ui::WindowFont(8.25));
     setWindowIcon(ui::ProgramIcon());
-    mTimer1.setInterval(CaptureTimerInterval);
 
     CreateControls();
     bsInput::InstallKeyPreview(this);
@@ -148,19 +147,15 @@ void frmMain::CreateControls()
         optKey[index] = place(new QRadioButton(QString::fromLatin1(keyCaptions[index]), frControlKey),
                               indexed("optKey", index), TwipsRect(120, 330 + index * 270, 1380, 255));
     }
-    for (QRadioButton* option : optMouse) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
-    }
-    for (QRadioButton* option : optKey) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
+    // Selecting an option stores the options; the one losing its selection does not store them again.
+    for (const auto& group : {optMouse, optKey}) {
+        for (QRadioButton* option : group) {
+            connect(option, &QRadioButton::toggled, this, [this](bool selected) {
+                if (selected) {
+                    SaveOptions();
+                }
+            });
+        }
     }
 
     lblCountryCode = place(new QLabel(QStringLiteral("CountryCode"), this), QStringLiteral("lblCountryCode"),
@@ -346,18 +341,9 @@ void frmMain::SaveOptions()
 
 void frmMain::ApplyCaptureSettings()
 {
-    switch (Settings->MouseButton()) {
-    case 1:
-        HookButtonMessage = MouseMessage::LeftButtonUp;
-        break;
-    case 4:
-        HookButtonMessage = MouseMessage::MiddleButtonUp;
-        break;
-    case 2:
-        HookButtonMessage = MouseMessage::RightButtonUp;
-        break;
-    default:
-        break;
+    // A button value outside the options leaves the message as it was.
+    if (const qint32 message = ButtonUpMessage(Settings->MouseButton()); message != 0) {
+        HookButtonMessage = message;
     }
     HookAddKey = Settings->AddKey();
 }
@@ -374,7 +360,8 @@ void frmMain::txCountryCode_Validate()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lblGateway_Click();
     } else if (watched == txCountryCode && event->type() == QEvent::FocusOut) {
         // Only a move to another control of this window validates, as leaving the window or a popup does not.

@@ -3,7 +3,6 @@
 // Most of the time it is hidden behind its icon in the notification area. Its close ends the program: a close by
 // the user asks first, then the "Stop" line is written and the program-wide objects are released.
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -41,8 +40,6 @@ public:
     bool IsShown() const { return mBolIsShown; }
     // The notification icon while the window is hidden behind it, else nullptr.
     clsSystray* TrayIcon() const { return mTrayIcon.get(); }
-    // The click-to-send capture's timer: 10 ms, disabled until a modifier-click arms it.
-    QTimer& Timer1() { return mTimer1; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -83,7 +80,6 @@ private:
     QPushButton* cmdTemplates;
     QPushButton* cmdSendSMS;
     QLabel* lblVersion;
-    QTimer mTimer1;
 
     bool mBolLoaded = false;
     bool mBolIsLoading = false;

@@ -4,40 +4,48 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace testenv {
 
-QString SaveScreenshot(QWidget* window, const QString& name)
+bool SaveScreenshot(QWidget* window, const QString& fileName)
 {
     const QString folder = buildDir() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    return window->grab().save(path) ? path : QString();
+    return window->grab().save(folder + u'/' + fileName);
 }
 
 QStringList ClippedControls(QWidget* window)
 {
     QStringList clipped;
+    const auto check = [&clipped](bool fits, const QWidget* control, const char* what) {
+        if (!fits) {
+            clipped.append(control->objectName() + QStringLiteral(": ") + QLatin1String(what));
+        }
+    };
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisibleTo(window)) {
             continue;
         }
-        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-        bool fits = window->rect().contains(place);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            fits = fits && label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            fits = fits && button->sizeHint().width() <= button->width();
+        check(control->parentWidget()->rect().contains(control->geometry()), control, "outside its parent");
+        const QFontMetrics metrics = control->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            check(label->sizeHint().width() <= label->width(), control, "text too wide");
+            check(metrics.height() <= label->height(), control, "text too high");
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            const QString caption = QString(button->text()).remove(u'&');
+            check(metrics.horizontalAdvance(caption) + 8 <= button->width(), control, "caption too wide");
+        } else if (auto* option = qobject_cast<QAbstractButton*>(control)) {
+            check(option->sizeHint().width() <= option->width(), control, "caption too wide");
+            check(option->sizeHint().height() <= option->height() + 2, control, "caption too high");
+        } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+            check(metrics.horizontalAdvance(frame->title()) + 16 <= frame->width(), control, "title too wide");
         } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
-            fits = fits && field->minimumSizeHint().height() <= field->height();
-        }
-        if (!fits) {
-            clipped.append(control->objectName() + QStringLiteral(" at ") + QString::number(place.x()) + u',' +
-                           QString::number(place.y()) + u' ' + QString::number(place.width()) + u'x' +
-                           QString::number(place.height()));
+            check(field->minimumSizeHint().height() <= field->height(), control, "text too high");
         }
     }
     return clipped;

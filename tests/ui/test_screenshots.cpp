@@ -36,8 +36,8 @@ TEST_F(Screenshots, SetupDialogWithThreePanels)
             field(dialog, QStringLiteral("txAccount"))->setText(QStringLiteral("office@example.org"));
             field(dialog, QStringLiteral("txLogin"))->setText(QStringLiteral("secret"));
             dialog.show();
-            const QString file = QStringLiteral("setup-%1-%2").arg(QLatin1String(name), QLatin1String(suffix));
-            EXPECT_FALSE(testenv::SaveScreenshot(&dialog, file).isEmpty()) << file.toStdString();
+            const QString file = QStringLiteral("setup-%1-%2.png").arg(QLatin1String(name), QLatin1String(suffix));
+            EXPECT_TRUE(testenv::SaveScreenshot(&dialog, file)) << file.toStdString();
             EXPECT_EQ(testenv::ClippedControls(&dialog).join(QStringLiteral("; ")).toStdString(), "")
                 << file.toStdString();
         }
@@ -55,8 +55,8 @@ TEST_F(Screenshots, TemplateEditor)
         CurrentLanguage = language;
         frmTextTemplates editor;
         editor.show();
-        const QString file = QStringLiteral("templates-") + QLatin1String(suffix);
-        EXPECT_FALSE(testenv::SaveScreenshot(&editor, file).isEmpty()) << file.toStdString();
+        const QString file = QStringLiteral("templates-%1.png").arg(QLatin1String(suffix));
+        EXPECT_TRUE(testenv::SaveScreenshot(&editor, file)) << file.toStdString();
         EXPECT_EQ(testenv::ClippedControls(&editor).join(QStringLiteral("; ")).toStdString(), "") << file.toStdString();
     }
 }
