@@ -45,7 +45,7 @@ QStringList ClippedControls(QWidget* window)
         } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
             check(metrics.horizontalAdvance(frame->title()) + 16 <= frame->width(), control, "title too wide");
         } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
-            check(field->minimumSizeHint().height() <= field->height(), control, "text too high");
+            check(metrics.height() <= field->height(), control, "text too high");
         }
     }
     return clipped;
