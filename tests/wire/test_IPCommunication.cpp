@@ -453,6 +453,7 @@ TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
     // A folder where the application log should be: no line can be written.
     QTemporaryDir folder;
     AppLogFile = folder.path();
+    // The log writer reports the first failure of the run (an error box in the program).
     QStringList boxes;
     const bsLogFile::FailureReport previous =
         bsLogFile::SetFailureReport([&boxes](const QString& message) { boxes.append(message); });
