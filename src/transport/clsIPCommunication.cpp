@@ -111,21 +111,17 @@ struct clsIPCommunication::Private
     bool contentLengthShort() const;
 
     QString maskRequest(const QString& request) const;
-    // The writes below never throw: a failure is noted and the exchange goes on.
+    // The writes below never throw: a line that cannot be written is lost and the exchange goes on.
     void log(const QString& text, bool force);
     void trace(bool sent, const QString& body);
     void writeAppLog(const QString& masked, bool force);
     void writeTrace(bool sent, const QString& maskedBody);
     // Records the error being handled; called inside a catch block.
     void recordError(const QString& place);
-    void noteLogFailure();
-    void reportLogFailure();
     QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
 
     clsIPCommunication* q;
     ExchangeLog& mLog;
-    // The first log write of this exchange that failed; empty while all went well.
-    QString mStrLogFailure;
     std::unique_ptr<QSslSocket> socket;
     qint32 mLngPort = HttpPort;
     bool mBolPortSet = false;
@@ -175,7 +171,6 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     // Nothing is taken in after the exchange has ended.
     closeConnection();
     flushHeldLog();
-    reportLogFailure();
     return result;
 }
 
@@ -518,7 +513,7 @@ void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
     try {
         mLog.WriteAppLog(masked, force);
     } catch (...) {
-        noteLogFailure();
+        return;
     }
 }
 
@@ -527,7 +522,7 @@ void clsIPCommunication::Private::writeTrace(bool sent, const QString& maskedBod
     try {
         mLog.WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), maskedBody);
     } catch (...) {
-        noteLogFailure();
+        return;
     }
 }
 
@@ -535,25 +530,6 @@ void clsIPCommunication::Private::recordError(const QString& place)
 {
     try {
         mLog.LogError(place);
-    } catch (...) {
-        noteLogFailure();
-    }
-}
-
-void clsIPCommunication::Private::noteLogFailure()
-{
-    if (mStrLogFailure.isEmpty()) {
-        mStrLogFailure = CurrentErrorDescription();
-    }
-}
-
-void clsIPCommunication::Private::reportLogFailure()
-{
-    if (mStrLogFailure.isEmpty()) {
-        return;
-    }
-    try {
-        mLog.ReportFailure(std::exchange(mStrLogFailure, QString()));
     } catch (...) {
         return;
     }

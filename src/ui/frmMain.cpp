@@ -11,6 +11,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "capture/MouseHook.h"
+#include "gateways/frmSetupGateway.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
 #include "ui/CurrentGateway.h"
@@ -23,6 +24,7 @@
 #include "ui/clsSystray.h"
 #include "ui/frSwitchLanguage.h"
 #include "ui/frmSMSSender.h"
+#include "ui/frmTextTemplates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -108,6 +110,7 @@ void frmMain::CreateControls()
     lblGateway->installEventFilter(this);
     cmdChangeGateway = place(new QPushButton(QStringLiteral("Change"), this), QStringLiteral("cmdChangeGateway"),
                              TwipsRect(5715, 180, 1005, 420));
+    connect(cmdChangeGateway, &QPushButton::clicked, this, &frmMain::cmdChangeGateway_Click);
 
     const std::array<const char*, 4> checkCaptions = {"Autostart", "Log", "Hide to Systray", "Log-SMS"};
     const std::array<int, 4> checkTops = {1395, 1725, 2430, 2070};
@@ -153,6 +156,7 @@ void frmMain::CreateControls()
     connect(cmdLanguage, &QPushButton::clicked, this, &frmMain::cmdLanguage_Click);
     cmdTemplates = place(new QPushButton(QStringLiteral("SMS Templates"), this), QStringLiteral("cmdTemplates"),
                          TwipsRect(45, 3330, 2490, 420));
+    connect(cmdTemplates, &QPushButton::clicked, this, &frmMain::cmdTemplates_Click);
     cmdSendSMS = place(new QPushButton(QStringLiteral("Send SMS manually"), this), QStringLiteral("cmdSendSMS"),
                        TwipsRect(4050, 3510, 2715, 375));
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmMain::cmdSendSMS_Click);
@@ -361,6 +365,42 @@ void frmMain::lblGateway_Click()
     bsHelper::IgnoreErrors([this] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + lblGateway->text())); });
 }
 
+void frmMain::cmdChangeGateway_Click()
+{
+    // The capture stays off: the program restarts once the dialog is closed, however it is closed.
+    HookActive = false;
+    {
+        const bsHelper::DeferClose whileOpen;
+        try {
+            frmSetupGateway dialog(this);
+            dialog.exec();
+        } catch (...) {
+            bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdChangeGateway"), true); });
+        }
+        // The program is ending (the session ends): it closes as soon as the dialog is gone, without a restart.
+        if (bsHelper::ClosePending()) {
+            return;
+        }
+    }
+    UnloadAndRestart();
+}
+
+void frmMain::cmdTemplates_Click()
+{
+    try {
+        HookActive = false;
+        {
+            const bsHelper::DeferClose whileOpen;
+            frmTextTemplates editor(this);
+            editor.exec();
+        }
+        HookActive = true;
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdTemplates"), true); });
+        UnloadAndRestart();
+    }
+}
+
 void frmMain::cmdSendSMS_Click()
 {
     frmSMSSender::Load()->ShowDialog();
@@ -414,4 +454,10 @@ void frmMain::Unload()
 {
     bsHelper::IgnoreErrors([this] { mTrayIcon.reset(); });
     bsHelper::IgnoreErrors([] { bsMain::Shutdown(); });
+}
+
+void frmMain::UnloadAndRestart()
+{
+    close();
+    bsHelper::Restart();
 }
