@@ -456,8 +456,8 @@ TEST_F(XmlFormDrivers, SendFromTheCommandLineThroughEachProvider)
         EXPECT_TRUE(accepted.requests.value(0).startsWith(c.requestLine)) << accepted.requests.value(0).toStdString();
         EXPECT_TRUE(accepted.smsLog.contains(QStringLiteral("\tGr\u00fc\u00dfe\tTrue\t"))) << c.row;
 
-        const QByteArray refusing =
-            codepage::toAnsi(QString::fromUtf8(c.refusing).replace(QStringLiteral("{echo}"), forms.join(QLatin1Char(' '))));
+        const QByteArray refusing = codepage::toAnsi(
+            QString::fromUtf8(c.refusing).replace(QStringLiteral("{echo}"), forms.join(QLatin1Char(' '))));
         const DriverWire::CommandLineRun refused =
             wire.sendFromCommandLine(c.row, QStringLiteral("079 123 45 67"), QStringLiteral("Hi"), refusing);
         EXPECT_EQ(refused.exitCode, 1) << c.row << refused.out.toStdString();
