@@ -22,6 +22,5 @@ GatewayDriver::Content GWWeb_2_SmsDe::Compose(const QStringList& numbers, const 
 GatewayDriver::Verdict GWWeb_2_SmsDe::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    const bool accepted = !MentionsError(body);
-    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(body)};
+    return SentOrRefused(!MentionsError(body), body);
 }

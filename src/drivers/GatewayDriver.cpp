@@ -254,6 +254,11 @@ QString GatewayDriver::ServerResponseWith(const QString& text)
     return ServerResponse() + QStringLiteral("\r\n") + text;
 }
 
+GatewayDriver::Verdict GatewayDriver::SentOrRefused(bool accepted, const QString& said)
+{
+    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(said)};
+}
+
 bool GatewayDriver::MentionsError(const QString& text)
 {
     return text.toUpper().contains(QStringLiteral("ERROR"));

@@ -125,6 +125,8 @@ protected:
     static QString SentSuccessfully();
     // Message 35, CR LF and the text: how most drivers show what the provider said.
     static QString ServerResponseWith(const QString& text);
+    // Accepted with message 58, or refused with message 35, CR LF and what the provider said.
+    static Verdict SentOrRefused(bool accepted, const QString& said);
     // True when the text, upper-cased, holds "ERROR": the refusal marker of several providers.
     static bool MentionsError(const QString& text);
 

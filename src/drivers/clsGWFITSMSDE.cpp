@@ -51,8 +51,5 @@ GatewayDriver::Content clsGWFITSMSDE::Compose(const QStringList& numbers, const 
 GatewayDriver::Verdict clsGWFITSMSDE::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    if (body.contains(QStringLiteral("<result>ERROR</result>"))) {
-        return {.accepted = false, .message = ServerResponseWith(errorText(body))};
-    }
-    return {.accepted = true, .message = SentSuccessfully()};
+    return SentOrRefused(!body.contains(QStringLiteral("<result>ERROR</result>")), errorText(body));
 }

@@ -38,6 +38,5 @@ GatewayDriver::Content clsGWSMSCreatorDE::Compose(const QStringList& numbers, co
 GatewayDriver::Verdict clsGWSMSCreatorDE::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    const bool accepted = !MentionsError(body);
-    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(errorText(body))};
+    return SentOrRefused(!MentionsError(body), errorText(body));
 }

@@ -23,6 +23,5 @@ GatewayDriver::Content clsGWTopConceptDE::Compose(const QStringList& numbers, co
 GatewayDriver::Verdict clsGWTopConceptDE::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    const bool accepted = !MentionsError(body);
-    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(body)};
+    return SentOrRefused(!MentionsError(body), body);
 }

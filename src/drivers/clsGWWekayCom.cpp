@@ -26,7 +26,5 @@ GatewayDriver::Content clsGWWekayCom::Compose(const QStringList& numbers, const 
 GatewayDriver::Verdict clsGWWekayCom::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    const bool accepted = !MentionsError(body);
-    return {.accepted = accepted,
-            .message = accepted ? SentSuccessfully() : ServerResponseWith(bsHelper::HtmlBodyText(body))};
+    return SentOrRefused(!MentionsError(body), bsHelper::HtmlBodyText(body));
 }

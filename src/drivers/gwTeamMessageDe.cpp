@@ -25,6 +25,5 @@ GatewayDriver::Content gwTeamMessageDe::Compose(const QStringList& numbers, cons
 GatewayDriver::Verdict gwTeamMessageDe::Judge(const QString& answer) const
 {
     const QString bodyText = bsHelper::HtmlBodyText(answer);
-    const bool accepted = bodyText.contains(QStringLiteral("+1 :OK"));
-    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(bodyText)};
+    return SentOrRefused(bodyText.contains(QStringLiteral("+1 :OK")), bodyText);
 }

@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,6 +23,9 @@ QString subkeyOf(qint32 gateway)
     const GatewayEntry* entry = GatewayCatalogue::Find(gateway);
     return entry == nullptr ? QString() : clsSettings::MainKey() + QLatin1Char('\\') + entry->subkey;
 }
+
+// A send that has not ended by then never will: the exchange itself gives up after 60 s.
+constexpr int ProgramLimitMs = 90'000;
 
 // Runs the program without any display; the fake gateway of this process serves it while the event loop waits.
 void runProgram(QProcess& program, const QStringList& arguments)
@@ -33,9 +38,14 @@ void runProgram(QProcess& program, const QStringList& arguments)
     QEventLoop loop;
     QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ProgramLimitMs, &loop, &QEventLoop::quit);
     program.start(testenv::buildDir() + QStringLiteral("/pelmora"), arguments);
     if (program.state() != QProcess::NotRunning) {
         loop.exec();
+    }
+    if (program.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "pelmora --send did not end";
+        program.kill();
     }
     program.waitForFinished();
 }
@@ -54,7 +64,9 @@ DriverWire::DriverWire()
     CurrentLanguage = 2;
     Settings->setCountryCode(QStringLiteral("0041"));
     mServer.setCloseAfterAnswer(true);
-    mServer.start();
+    if (!mServer.start()) {
+        ADD_FAILURE() << "The fake gateway cannot listen on 127.0.0.1";
+    }
 }
 
 QString DriverWire::expand(const QString& text) const
