@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,51 @@ int32_t createStoreFile(Hive hive, const std::string& file)
     }
     ::close(fd);
     return ERROR_SUCCESS;
+}
+
+// What tells one state of a store file from another. Commits go to the write-ahead log, so the file itself changes
+// only when it is replaced, rewritten or checkpointed.
+struct FileState
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+
+    static std::optional<FileState> of(const std::string& file)
+    {
+        struct stat info
+        {};
+        if (::stat(file.c_str(), &info) != 0) {
+            return std::nullopt;
+        }
+        return FileState{info.st_dev, info.st_ino, info.st_size,
+                         int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    bool operator==(const FileState&) const = default;
+};
+
+// The connection a process keeps to one hive's store. A store file replaced, moved or changed by anything but a
+// commit, or a child after fork(), gets a fresh connection, which checks the file again.
+struct KeptConnection
+{
+    std::string file;
+    FileState state;
+    pid_t process = 0;
+    std::shared_ptr<RegistryDatabase> db;
+
+    bool standsFor(const std::string& path) const { return path == file && FileState::of(path) == state; }
+};
+
+std::mutex keptMutex;
+// Closed when the program or library unloads.
+KeptConnection keptConnections[2];
+
+// A connection inherited through fork() belongs to the parent: the child must neither use nor close it.
+void keepInheritedOpen(std::shared_ptr<RegistryDatabase> inherited)
+{
+    static auto* const parentsConnections = new std::vector<std::shared_ptr<RegistryDatabase>>;
+    parentsConnections->push_back(std::move(inherited));
 }
 
 } // namespace
@@ -120,6 +167,41 @@ RegistryDatabase::~RegistryDatabase()
     sqlite3_close_v2(mDb);
 }
 
+void RegistryDatabase::leaveFilesAlone()
+{
+    const std::lock_guard lock(mMutex);
+    sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+int32_t RegistryDatabase::connect(Hive hive, bool createStore, std::shared_ptr<RegistryDatabase>& result)
+{
+    const std::string file = storeFile(hive);
+    const std::lock_guard lock(keptMutex);
+    KeptConnection& kept = keptConnections[hive == Hive::CurrentUser ? 0 : 1];
+    if (kept.db && kept.process != ::getpid()) {
+        keepInheritedOpen(std::move(kept.db));
+        kept = {};
+    }
+    if (kept.db) {
+        if (kept.standsFor(file)) {
+            result = kept.db;
+            return ERROR_SUCCESS;
+        }
+        kept.db->leaveFilesAlone();
+        kept = {};
+    }
+    std::unique_ptr<RegistryDatabase> opened;
+    if (const int32_t outcome = open(hive, createStore, opened); outcome != ERROR_SUCCESS) {
+        return outcome;
+    }
+    result = std::move(opened);
+    // A read-only store is not kept: the rights may change, and a refused caller leaves nothing open.
+    if (const std::optional<FileState> state = FileState::of(file); state && !result->readOnly()) {
+        kept = {file, *state, ::getpid(), result};
+    }
+    return ERROR_SUCCESS;
+}
+
 std::string RegistryDatabase::storeFile(Hive hive)
 {
     return hiveFolder(hive) + (hive == Hive::CurrentUser ? "/HKEY_CURRENT_USER.sqlite" : "/HKEY_LOCAL_MACHINE.sqlite");
@@ -145,6 +227,10 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // A returned write is on the disk: each commit is synced.
+    if (const int32_t synced = database->exec("PRAGMA synchronous = FULL"); synced != ERROR_SUCCESS) {
+        return synced;
+    }
     if (const int32_t prepared = database->prepareSchema(hive); prepared != ERROR_SUCCESS) {
         return prepared;
     }
@@ -256,6 +342,7 @@ int32_t RegistryDatabase::findChild(KeyId parent, const std::string& name, std::
 
 int32_t RegistryDatabase::findKey(KeyId from, const std::vector<std::string>& names, KeyId& result)
 {
+    const std::lock_guard lock(mMutex);
     if (const int32_t exists = keyExists(from); exists != ERROR_SUCCESS) {
         return exists;
     }
@@ -276,6 +363,7 @@ int32_t RegistryDatabase::findKey(KeyId from, const std::vector<std::string>& na
 
 int32_t RegistryDatabase::createKey(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created)
 {
+    const std::lock_guard lock(mMutex);
     created = false;
     return write([&] {
         const int32_t exists = keyExists(from);
@@ -308,6 +396,7 @@ int32_t RegistryDatabase::walkOrCreate(KeyId from, const std::vector<std::string
 
 int32_t RegistryDatabase::deleteKey(KeyId key)
 {
+    const std::lock_guard lock(mMutex);
     if (key == RootKey) {
         return ERROR_ACCESS_DENIED;
     }
@@ -332,6 +421,7 @@ int32_t RegistryDatabase::deleteKey(KeyId key)
 
 int32_t RegistryDatabase::readValue(KeyId key, std::string_view name, std::optional<Value>& result)
 {
+    const std::lock_guard lock(mMutex);
     // One read transaction, so a key deleted meanwhile is noticed rather than read as an empty key.
     if (const int32_t begun = exec("BEGIN"); begun != ERROR_SUCCESS) {
         return begun;
