@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -42,7 +43,8 @@ namespace {
 
 constexpr int SendPairs = 30;
 constexpr int Saves = 300;
-constexpr int SaveRounds = 3;
+// The saves alternate with the commits in small batches, so both meet the same disk and load.
+constexpr int SaveBatch = 10;
 constexpr int StartPairs = 10;
 constexpr int IdleSeconds = 5;
 
@@ -180,9 +182,9 @@ void compareSend(const QString& program, int port)
     };
     std::printf("pelmora --send against curl, the same GET to a local fake gateway (%d alternated pairs, medians):\n",
                 SendPairs);
-    for (const auto& [name, field, unit] : {std::tuple{"processor time", &Cost::cpu, "ms"},
-                                           std::tuple{"wall time", &Cost::wall, "ms"},
-                                           std::tuple{"peak memory", &Cost::peakMiB, "MiB"}}) {
+    for (const auto& [name, field, unit] :
+         {std::tuple{"processor time", &Cost::cpu, "ms"}, std::tuple{"wall time", &Cost::wall, "ms"},
+          std::tuple{"peak memory", &Cost::peakMiB, "MiB"}}) {
         const double scale = field == &Cost::peakMiB ? 1.0 : 1000.0;
         const double ours = medianOf(sends, field);
         const double floor = medianOf(curls, field);
@@ -194,60 +196,70 @@ void compareSend(const QString& program, int port)
     }
 }
 
-// 300 commits of one value each on one connection, as the floor of the store's saves.
-double commitOnOneConnection(const QString& file)
+// Commits of one value each on one connection: the floor of the store's saves.
+class OneConnection
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-                 "CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value TEXT)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?, ?)", -1, &insert, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    for (int save = 0; save < Saves; ++save) {
-        const std::string name = "Setting" + std::to_string(save);
-        const std::string value = std::to_string(timer.nsecsElapsed());
-        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+public:
+    explicit OneConnection(const QString& file)
+    {
+        sqlite3_open(QFile::encodeName(file).constData(), &mDb);
+        sqlite3_exec(mDb,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value TEXT)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(mDb, "INSERT OR REPLACE INTO settings VALUES (?, ?)", -1, &mInsert, nullptr);
     }
-    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return elapsed;
-}
+    ~OneConnection()
+    {
+        sqlite3_finalize(mInsert);
+        sqlite3_close(mDb);
+    }
+    OneConnection(const OneConnection&) = delete;
+    OneConnection& operator=(const OneConnection&) = delete;
 
-double saveThroughLibrary()
+    void commit(int setting)
+    {
+        const std::string name = "Setting" + std::to_string(setting);
+        const std::string value = std::to_string(std::rand());
+        sqlite3_bind_text(mInsert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(mInsert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(mInsert);
+        sqlite3_reset(mInsert);
+    }
+
+private:
+    sqlite3* mDb = nullptr;
+    sqlite3_stmt* mInsert = nullptr;
+};
+
+template <typename Save> double timeBatch(int first, Save save)
 {
-    const QString key = clsSettings::MainKey() + QStringLiteral("\\Bench");
     QElapsedTimer timer;
     timer.start();
-    for (int save = 0; save < Saves; ++save) {
-        varnok::reg_SaveSettingString(key, QStringLiteral("Setting") + QString::number(save),
-                                      QString::number(timer.nsecsElapsed()));
+    for (int setting = first; setting < first + SaveBatch; ++setting) {
+        save(setting);
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
 void compareSaves(const QString& folder)
 {
+    const QString key = clsSettings::MainKey() + QStringLiteral("\\Bench");
+    OneConnection floorConnection(folder + QStringLiteral("/floor.sqlite"));
     double library = 0;
     double floor = 0;
-    for (int round = 0; round < SaveRounds; ++round) {
-        library += saveThroughLibrary();
-        floor += commitOnOneConnection(folder + QStringLiteral("/floor.sqlite"));
+    for (int first = 0; first < Saves; first += SaveBatch) {
+        library += timeBatch(first, [&key](int setting) {
+            varnok::reg_SaveSettingString(key, QStringLiteral("Setting") + QString::number(setting),
+                                          QString::number(std::rand()));
+        });
+        floor += timeBatch(first, [&floorConnection](int setting) { floorConnection.commit(setting); });
     }
     std::printf("%d saves through libvarnok against %d commits on one SQLite connection (WAL, synchronous FULL), "
-                "%d alternated rounds:\n",
-                Saves, Saves, SaveRounds);
+                "alternated in batches of %d:\n",
+                Saves, Saves, SaveBatch);
     printRatio("time", library / floor, 1.5,
-               QStringLiteral("%1 ms against %2 ms per round")
-                   .arg(library * 1000 / SaveRounds, 0, 'f', 1)
-                   .arg(floor * 1000 / SaveRounds, 0, 'f', 1));
+               QStringLiteral("%1 ms against %2 ms").arg(library * 1000, 0, 'f', 1).arg(floor * 1000, 0, 'f', 1));
 }
 
 // Watches the X server for a top-level window with the given title to be mapped.
@@ -366,9 +378,9 @@ void compareStart(const QString& folder)
     std::printf("Start-up to the window shown against a minimal Qt Widgets program with a tray icon (%d alternated "
                 "pairs, medians%s):\n",
                 StartPairs, trayHost.state() == QProcess::Running ? ", tray host running" : ", no tray host");
-    printRatio("time to window", median(ours) / median(floor), 1.2,
-               QStringLiteral("%1 ms against %2 ms").arg(median(ours) * 1000, 0, 'f', 1).arg(median(floor) * 1000, 0,
-                                                                                               'f', 1));
+    printRatio(
+        "time to window", median(ours) / median(floor), 1.2,
+        QStringLiteral("%1 ms against %2 ms").arg(median(ours) * 1000, 0, 'f', 1).arg(median(floor) * 1000, 0, 'f', 1));
 
     const Started program = startWindowed(watch, pelmora, "Pelmora");
     const Started baseline = startWindowed(watch, minimal, "Minimal");
@@ -387,8 +399,9 @@ void compareStart(const QString& folder)
 // A throw-away home with a configured gateway: the benchmark never touches the user's settings.
 void prepareHome(const QString& home, int port)
 {
-    for (const auto& [name, folder] : {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/config"},
-                                       std::pair{"XDG_DATA_HOME", "/data"}, std::pair{"VARNOK_REGISTRY_DIR", "/registry"}}) {
+    for (const auto& [name, folder] :
+         {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/config"}, std::pair{"XDG_DATA_HOME", "/data"},
+          std::pair{"VARNOK_REGISTRY_DIR", "/registry"}}) {
         const QString path = home + QLatin1String(folder);
         QDir().mkpath(path);
         qputenv(name, QFile::encodeName(path));

@@ -107,11 +107,30 @@ void keepInheritedOpen(std::shared_ptr<RegistryDatabase> inherited)
 
 } // namespace
 
+// A statement of the connection's: taken from those kept for reuse or prepared, and given back reset, since
+// preparing costs more than running most of them.
 class RegistryDatabase::Statement
 {
 public:
-    Statement(sqlite3* db, const char* sql) { mResult = sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr); }
-    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(RegistryDatabase& database, const char* sql) : mDatabase(database), mSql(sql)
+    {
+        if (auto kept = database.mStatements.extract(mSql); !kept.empty()) {
+            mStmt = kept.mapped();
+        } else {
+            mResult = sqlite3_prepare_v3(database.mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &mStmt, nullptr);
+        }
+    }
+    ~Statement()
+    {
+        if (mStmt == nullptr) {
+            return;
+        }
+        sqlite3_reset(mStmt);
+        sqlite3_clear_bindings(mStmt);
+        if (!mDatabase.mStatements.try_emplace(mSql, mStmt).second) {
+            sqlite3_finalize(mStmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -157,6 +176,8 @@ public:
     }
 
 private:
+    RegistryDatabase& mDatabase;
+    std::string_view mSql;
     sqlite3_stmt* mStmt = nullptr;
     int mResult = SQLITE_OK;
     int mBound = 0;
@@ -164,6 +185,9 @@ private:
 
 RegistryDatabase::~RegistryDatabase()
 {
+    for (const auto& [sql, statement] : mStatements) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close_v2(mDb);
 }
 
@@ -241,7 +265,7 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
 int32_t RegistryDatabase::prepareSchema(Hive hive)
 {
     const auto version = [this](int64_t& value) {
-        Statement query(mDb, "PRAGMA user_version");
+        Statement query(*this, "PRAGMA user_version");
         const int stepped = query.step();
         value = stepped == SQLITE_ROW ? query.integer(0) : 0;
         return stepped == SQLITE_ROW ? ERROR_SUCCESS : error(stepped);
@@ -264,7 +288,8 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
         if (const int32_t read = version(again); read != ERROR_SUCCESS || again == SchemaVersion) {
             return read;
         }
-        if (const int32_t made = exec(Schema); made != ERROR_SUCCESS || hive != Hive::CurrentUser) {
+        const int32_t made = error(sqlite3_exec(mDb, Schema, nullptr, nullptr, nullptr));
+        if (made != ERROR_SUCCESS || hive != Hive::CurrentUser) {
             return made;
         }
         KeyId shellFolders = 0;
@@ -294,8 +319,7 @@ int32_t RegistryDatabase::switchToWal()
 
 int32_t RegistryDatabase::exec(const char* sql)
 {
-    const int result = sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr);
-    return result == SQLITE_OK ? ERROR_SUCCESS : error(result);
+    return error(Statement(*this, sql).step());
 }
 
 int32_t RegistryDatabase::error(int code) const
@@ -327,14 +351,14 @@ int32_t RegistryDatabase::error(int code) const
 
 int32_t RegistryDatabase::keyExists(KeyId key)
 {
-    Statement query(mDb, "SELECT 1 FROM registry_keys WHERE id = ?");
+    Statement query(*this, "SELECT 1 FROM registry_keys WHERE id = ?");
     const int stepped = query.bind(key).step();
     return stepped == SQLITE_ROW ? ERROR_SUCCESS : stepped == SQLITE_DONE ? ERROR_KEY_DELETED : error(stepped);
 }
 
 int32_t RegistryDatabase::findChild(KeyId parent, const std::string& name, std::optional<KeyId>& result)
 {
-    Statement query(mDb, "SELECT id FROM registry_keys WHERE parent = ? AND name = ?");
+    Statement query(*this, "SELECT id FROM registry_keys WHERE parent = ? AND name = ?");
     const int stepped = query.bind(parent).bindText(name).step();
     result = stepped == SQLITE_ROW ? std::optional<KeyId>(query.integer(0)) : std::nullopt;
     return error(stepped);
@@ -383,7 +407,7 @@ int32_t RegistryDatabase::walkOrCreate(KeyId from, const std::vector<std::string
             current = *child;
             continue;
         }
-        Statement insert(mDb, "INSERT INTO registry_keys (parent, name) VALUES (?, ?)");
+        Statement insert(*this, "INSERT INTO registry_keys (parent, name) VALUES (?, ?)");
         if (const int stepped = insert.bind(current).bindText(name).step(); stepped != SQLITE_DONE) {
             return error(stepped);
         }
@@ -404,13 +428,13 @@ int32_t RegistryDatabase::deleteKey(KeyId key)
         if (const int32_t exists = keyExists(key); exists != ERROR_SUCCESS) {
             return exists == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : exists;
         }
-        Statement children(mDb, "SELECT 1 FROM registry_keys WHERE parent = ? LIMIT 1");
+        Statement children(*this, "SELECT 1 FROM registry_keys WHERE parent = ? LIMIT 1");
         if (const int stepped = children.bind(key).step(); stepped != SQLITE_DONE) {
             return stepped == SQLITE_ROW ? ERROR_ACCESS_DENIED : error(stepped);
         }
         for (const char* sql :
              {"DELETE FROM registry_values WHERE key = ?", "DELETE FROM registry_keys WHERE id = ?"}) {
-            Statement remove(mDb, sql);
+            Statement remove(*this, sql);
             if (const int stepped = remove.bind(key).step(); stepped != SQLITE_DONE) {
                 return error(stepped);
             }
@@ -428,7 +452,7 @@ int32_t RegistryDatabase::readValue(KeyId key, std::string_view name, std::optio
     }
     int32_t outcome = keyExists(key);
     if (outcome == ERROR_SUCCESS) {
-        Statement query(mDb, "SELECT type, data FROM registry_values WHERE key = ? AND name = ?");
+        Statement query(*this, "SELECT type, data FROM registry_values WHERE key = ? AND name = ?");
         const int stepped = query.bind(key).bindText(name).step();
         result = stepped == SQLITE_ROW
                      ? std::optional<Value>(Value{static_cast<uint32_t>(query.integer(0)), query.blob(1)})
@@ -445,7 +469,7 @@ int32_t RegistryDatabase::storeValue(KeyId key, std::string_view name, const Val
         return exists;
     }
     // An existing value keeps the spelling of its name.
-    Statement upsert(mDb, "INSERT INTO registry_values (key, name, type, data) VALUES (?, ?, ?, ?) "
-                          "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+    Statement upsert(*this, "INSERT INTO registry_values (key, name, type, data) VALUES (?, ?, ?, ?) "
+                            "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
     return error(upsert.bind(key).bindText(name).bind(value.type).bindBlob(value.data).step());
 }

@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 enum class Hive
 {
@@ -101,4 +103,6 @@ private:
 
     sqlite3* mDb;
     std::mutex mMutex;
+    // Prepared statements by their text, kept for reuse while not in use.
+    std::unordered_map<std::string_view, sqlite3_stmt*> mStatements;
 };
