@@ -322,8 +322,18 @@ struct Started
     double seconds = 0;
 };
 
-Started startWindowed(WindowWatch& watch, const std::string& program, const char* title)
+// A tray host for the tray icons; trayer ends when a docked icon's program is killed, so it is started again.
+void ensureTrayHost(QProcess& trayHost)
 {
+    if (trayHost.state() == QProcess::NotRunning) {
+        trayHost.start(QStringLiteral("trayer"), {});
+        QThread::msleep(300);
+    }
+}
+
+Started startWindowed(WindowWatch& watch, QProcess& trayHost, const std::string& program, const char* title)
+{
+    ensureTrayHost(trayHost);
     QElapsedTimer timer;
     timer.start();
     const pid_t child = spawn({program});
@@ -361,29 +371,27 @@ void compareStart(const QString& folder)
         return;
     }
     QProcess trayHost;
-    trayHost.start(QStringLiteral("trayer"), {});
-    QThread::msleep(500);
     const std::string pelmora = QString(folder + QStringLiteral("/pelmora")).toStdString();
     const std::string minimal = QString(folder + QStringLiteral("/minimal_tray")).toStdString();
     std::vector<double> ours;
     std::vector<double> floor;
     for (int pair = 0; pair < StartPairs; ++pair) {
-        const Started program = startWindowed(watch, pelmora, "Pelmora");
+        const Started program = startWindowed(watch, trayHost, pelmora, "Pelmora");
         stop(program.process);
         ours.push_back(program.seconds);
-        const Started baseline = startWindowed(watch, minimal, "Minimal");
+        const Started baseline = startWindowed(watch, trayHost, minimal, "Minimal");
         stop(baseline.process);
         floor.push_back(baseline.seconds);
     }
     std::printf("Start-up to the window shown against a minimal Qt Widgets program with a tray icon (%d alternated "
-                "pairs, medians%s):\n",
-                StartPairs, trayHost.state() == QProcess::Running ? ", tray host running" : ", no tray host");
+                "pairs, medians, trayer as the tray host):\n",
+                StartPairs);
     printRatio(
         "time to window", median(ours) / median(floor), 1.2,
         QStringLiteral("%1 ms against %2 ms").arg(median(ours) * 1000, 0, 'f', 1).arg(median(floor) * 1000, 0, 'f', 1));
 
-    const Started program = startWindowed(watch, pelmora, "Pelmora");
-    const Started baseline = startWindowed(watch, minimal, "Minimal");
+    const Started program = startWindowed(watch, trayHost, pelmora, "Pelmora");
+    const Started baseline = startWindowed(watch, trayHost, minimal, "Minimal");
     QThread::sleep(IdleSeconds);
     const double oursMiB = residentMiB(program.process);
     const double floorMiB = residentMiB(baseline.process);
