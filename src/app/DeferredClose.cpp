@@ -48,4 +48,9 @@ bool ClosePending()
     return static_cast<bool>(pendingClose);
 }
 
+bool CloseDeferred()
+{
+    return deferring > 0;
+}
+
 } // namespace bsHelper

@@ -21,5 +21,7 @@ public:
 void RequestClose(std::function<void()> close);
 // True while a requested close waits to be carried out.
 bool ClosePending();
+// True while a dialog or an exchange holds a DeferClose.
+bool CloseDeferred();
 
 } // namespace bsHelper

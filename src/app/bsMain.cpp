@@ -15,6 +15,7 @@
 #include "platform/ActivationServer.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
+#include "ui/clsTextTemplates.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -42,10 +43,15 @@ void reportLogFailure(const QString& description)
                        [description] { bsHelper::ShowMessageBox(description, bsHelper::BoxIcon::Error); });
 }
 
-void loadMainWindow()
+// False when the window could not be loaded: it is unloaded again and the program ends.
+bool loadMainWindow()
 {
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->IsLoaded()) {
+        window->close();
+        return false;
+    }
     activationServer = std::make_unique<ActivationServer>(AppTitle, [window = QPointer<frmMain>(window)] {
         if (window) {
             window->BringToFront();
@@ -66,6 +72,7 @@ void loadMainWindow()
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
+    return true;
 }
 
 } // namespace
@@ -103,9 +110,9 @@ int Main()
     bsLogFile::SetFailureReport(reportLogFailure);
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Start:") + AppTitle, false); });
     bsHelper::IgnoreErrors([] { Gateway = GatewayCatalogue::CreateConfigured(*Settings); });
+    bsHelper::IgnoreErrors([] { Templates = std::make_unique<clsTextTemplates>(); });
 
-    loadMainWindow();
-    return -1;
+    return loadMainWindow() ? -1 : 1;
 }
 
 bool IsPrevInstance()
@@ -129,6 +136,7 @@ void ActivatePrevInstance(const QString& title)
 void Shutdown()
 {
     bsHelper::IgnoreErrors([] { Gateway.reset(); });
+    bsHelper::IgnoreErrors([] { Templates.reset(); });
     bsHelper::IgnoreErrors([] {
         activationServer.reset();
         InstanceMutex.reset();

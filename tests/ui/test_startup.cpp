@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/frSwitchLanguage.h"
 #include "ui/frmMain.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,15 +72,6 @@ protected:
     void store(const QString& name, const QString& value) { varnok::reg_SaveSettingString(MainKey, name, value); }
 
     QByteArray appLog() const { return testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))); }
-
-    static void closeByUser(QWidget* window, bool expectClosed)
-    {
-        QCloseEvent event;
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        // notify, unlike sendEvent, keeps the event marked as coming from the window system.
-        qApp->notify(window, &event);
-        EXPECT_EQ(event.isAccepted(), expectClosed);
-    }
 
     QTemporaryDir mDocuments;
     QStringList mBoxes;
@@ -160,14 +151,14 @@ TEST_F(StartupTest, TheUserIsAskedBeforeTheProgramEnds)
     QPointer<frmMain> window = mainWindow();
 
     mAnswer = bsHelper::BoxAnswer::No;
-    closeByUser(window, false);
+    EXPECT_FALSE(closeByUser(window));
     EXPECT_EQ(mBoxes, QStringList{QStringLiteral("Do you want to quit this programme?")});
     EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Question});
     EXPECT_TRUE(Settings);
     EXPECT_FALSE(appLog().contains("Stop "));
 
     mAnswer = bsHelper::BoxAnswer::Yes;
-    closeByUser(window, true);
+    EXPECT_TRUE(closeByUser(window));
     EXPECT_FALSE(Settings);
     EXPECT_TRUE(appLog().contains("Stop Pelmora\r\n"));
     EXPECT_TRUE(appLog().endsWith("*END*\r\n"));

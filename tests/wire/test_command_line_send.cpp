@@ -109,7 +109,7 @@ TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
     EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
     ASSERT_EQ(server.connectionCount(), 1);
     EXPECT_TRUE(server.requests().value(0).startsWith(
-        "GET /http/sendmsg?api_id=9876543&user=shop&password=s3cret-pass&to=41791234567&text=Gr%FC%DFe HTTP/1.0"));
+        "GET /http/sendmsg?api_id=9876543&user=shop&password=s3cret%2Dpass&to=41791234567&text=Gr%FC%DFe HTTP/1.0"));
 
     const QStringList smsLog = dataFile("SMSLOG.TXT").split(QStringLiteral("\r\n"));
     ASSERT_EQ(smsLog.size(), 3);
