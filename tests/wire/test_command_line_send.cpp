@@ -193,8 +193,9 @@ TEST_F(CommandLineSend, TheEndOfTheSessionWaitsForTheSendAndItsLogRow)
     EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\t")));
 }
 
-// What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer.
-TEST_F(CommandLineSend, ASendLoadsNoGuiLibrary)
+// What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer. A plain
+// http gateway needs no TLS either.
+TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
 {
     server.setHoldAnswers(true);
     QProcess program;
@@ -206,7 +207,8 @@ TEST_F(CommandLineSend, ASendLoadsNoGuiLibrary)
     EXPECT_EQ(finish(program).exitCode, 0);
 
     ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
-    for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb"}) {
+    for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb",
+                                "libssl", "libcrypto", "plugins/tls"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }
