@@ -24,6 +24,20 @@ private:
     QByteArray mWhat;
 };
 
+// The description of the error being handled; call only inside a catch block.
+inline QString CurrentErrorDescription()
+{
+    try {
+        throw;
+    } catch (const ProgramError& error) {
+        return error.Description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 // Error numbers the program raises itself.
 namespace ErrorNumber {
 constexpr qint32 InvalidArgument = 5;

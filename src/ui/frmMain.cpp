@@ -63,19 +63,6 @@ template <std::size_t N> int indexOf(const std::array<int, N>& values, int value
     return found == values.end() ? -1 : static_cast<int>(found - values.begin());
 }
 
-QString currentErrorDescription()
-{
-    try {
-        throw;
-    } catch (const ProgramError& error) {
-        return error.Description();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 template <typename Widget> Widget* place(Widget* widget, const QString& name, QRect twips)
 {
     widget->setObjectName(name);
@@ -335,7 +322,7 @@ void frmMain::SaveOptions()
         Settings->WriteSettings();
         ApplyCaptureSettings();
     } catch (...) {
-        bsHelper::ShowMessageBox(currentErrorDescription(), bsHelper::BoxIcon::Error);
+        bsHelper::ShowMessageBox(CurrentErrorDescription(), bsHelper::BoxIcon::Error);
     }
 }
 
