@@ -45,7 +45,7 @@ constexpr int SendPairs = 30;
 constexpr int Saves = 300;
 // The saves alternate with the commits in small batches, so both meet the same disk and load.
 constexpr int SaveBatch = 10;
-constexpr int StartPairs = 10;
+constexpr int StartPairs = 20;
 constexpr int IdleSeconds = 5;
 
 const char* const Answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\nID: 77";

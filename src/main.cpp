@@ -16,7 +16,8 @@ using RunWindowed = decltype(&pelmora_run_windowed);
 RunWindowed loadWindows()
 {
     const QString path = programfile::folder() + QStringLiteral("/libpelmora-gui.so");
-    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
+    // Functions bound on their first call: a start runs few of the library's functions.
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY);
     auto* entry = library == nullptr ? nullptr : reinterpret_cast<RunWindowed>(dlsym(library, "pelmora_run_windowed"));
     if (entry == nullptr) {
         std::fprintf(stderr, "pelmora: cannot load the windows: %s\n", dlerror());

@@ -251,6 +251,9 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // A connection kept for the whole run does without the preallocated small-allocation pool: the store's few
+    // statements do not need it, and it would stay resident.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // A returned write is on the disk: each commit is synced.
     if (const int32_t synced = database->exec("PRAGMA synchronous = FULL"); synced != ERROR_SUCCESS) {
         return synced;
