@@ -102,6 +102,12 @@ RequestText GatewayDriver::Value(const QString& name) const
     return declared != mProfile.settings.end() && declared->secret ? RequestText::Secret(value) : RequestText(value);
 }
 
+RequestText GatewayDriver::OptionalSender(const char* key) const
+{
+    const RequestText sender = Value(QStringLiteral("Sender"));
+    return sender.isEmpty() ? RequestText() : key + sender.encoded(bsHelper::UrlEncode);
+}
+
 bool GatewayDriver::SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
 {
     if (mProfile.sendStyle == SendStyle::OneRequest) {
@@ -233,4 +239,19 @@ QString GatewayDriver::ServerResponse()
 QString GatewayDriver::SentSuccessfully()
 {
     return bsLanguage::GetText(Msg::SentSuccessfully);
+}
+
+QString GatewayDriver::ServerResponseWith(const QString& text)
+{
+    return ServerResponse() + QStringLiteral("\r\n") + text;
+}
+
+GatewayDriver::Verdict GatewayDriver::SentOrRefused(bool accepted, const QString& said)
+{
+    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(said)};
+}
+
+bool GatewayDriver::MentionsError(const QString& text)
+{
+    return text.toUpper().contains(QStringLiteral("ERROR"));
 }

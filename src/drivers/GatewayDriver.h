@@ -104,6 +104,9 @@ protected:
     // A setting of the profile, marked secret when the profile says so; empty when absent.
     RequestText Value(const QString& name) const;
 
+    // The key and the URL-encoded "Sender" when one is set; nothing otherwise.
+    RequestText OptionalSender(const char* key) const;
+
     // A value inserted as stored: unchanged when it holds only ASCII letters and digits, else URL-encoded, so
     // that "&", "#" or a blank cannot break the query or form.
     static RequestText AsStored(const RequestText& value);
@@ -120,6 +123,12 @@ protected:
     static QString ServerResponse();
     // Message 58 "SMS send successfully".
     static QString SentSuccessfully();
+    // Message 35, CR LF and the text: how most drivers show what the provider said.
+    static QString ServerResponseWith(const QString& text);
+    // Accepted with message 58, or refused with message 35, CR LF and what the provider said.
+    static Verdict SentOrRefused(bool accepted, const QString& said);
+    // True when the text, upper-cased, holds "ERROR": the refusal marker of several providers.
+    static bool MentionsError(const QString& text);
 
 private:
     void ReadUrl();

@@ -16,19 +16,13 @@ clsGWClickatellCom::clsGWClickatellCom(const QString& subkey)
 
 GatewayDriver::Content clsGWClickatellCom::Compose(const QStringList& numbers, const QString& text) const
 {
-    RequestText query = "?api_id=" + AsStored(Value(QStringLiteral("API"))) + "&user=" + AsStored(Account()) +
-                        "&password=" + AsStored(Login()) + "&to=" + ShortNumber(numbers.first()) +
-                        "&text=" + bsHelper::UrlEncode(text);
-    const RequestText sender = Value(QStringLiteral("Sender"));
-    if (!sender.isEmpty()) {
-        query += "&from=" + sender.encoded(bsHelper::UrlEncode);
-    }
-    return {.query = query};
+    return {.query = "?api_id=" + AsStored(Value(QStringLiteral("API"))) + "&user=" + AsStored(Account()) +
+                     "&password=" + AsStored(Login()) + "&to=" + ShortNumber(numbers.first()) +
+                     "&text=" + bsHelper::UrlEncode(text) + OptionalSender("&from=")};
 }
 
 GatewayDriver::Verdict clsGWClickatellCom::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    return {.accepted = !body.contains(QStringLiteral("ERR: ")),
-            .message = ServerResponse() + QStringLiteral("\r\n") + body};
+    return {.accepted = !body.contains(QStringLiteral("ERR: ")), .message = ServerResponseWith(body)};
 }

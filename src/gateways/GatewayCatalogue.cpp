@@ -1,7 +1,21 @@
 #include "gateways/GatewayCatalogue.h"
 
 #include "app/clsSettings.h"
+#include "drivers/GW24xCom.h"
+#include "drivers/GWWeb_2_SmsDe.h"
 #include "drivers/clsGWClickatellCom.h"
+#include "drivers/clsGWECallCH.h"
+#include "drivers/clsGWEdisAT.h"
+#include "drivers/clsGWFITSMSDE.h"
+#include "drivers/clsGWFirmenSMSAT.h"
+#include "drivers/clsGWMassenversandDE.h"
+#include "drivers/clsGWSMSCreatorDE.h"
+#include "drivers/clsGWSerienSMSDE.h"
+#include "drivers/clsGWTopConceptDE.h"
+#include "drivers/clsGWWekayCom.h"
+#include "drivers/gwHttpTextCom.h"
+#include "drivers/gwSMSHostingIT.h"
+#include "drivers/gwTeamMessageDe.h"
 #include "gateways/GWNoGateway.h"
 
 #include <array>
@@ -32,29 +46,35 @@ const std::array<GatewayEntry, 23>& table()
     static const std::array<GatewayEntry, 23> entries = {{
         {0, QStringLiteral(" Dummy"), create<GWNoGateway>, panel("ctrSetupGWNoGateway"), QString()},
         {1, QStringLiteral("SMSAT"), notYetBuilt, panel("ctrSetupGWSMSAT"), QStringLiteral("SMSAT")},
-        {2, QStringLiteral("FIRMENSMS"), notYetBuilt, panel("ctrSetupGWFirmenSMSAT"), QStringLiteral("FIRMENSMS")},
-        {3, QStringLiteral("EDIS"), notYetBuilt, panel("ctrSetupGWEdisAT"), QStringLiteral("EDIS")},
-        {4, QStringLiteral("MASSENVERSAND"), notYetBuilt, panel("ctrGWMassenversandDE"),
+        {2, QStringLiteral("FIRMENSMS"), create<clsGWFirmenSMSAT>, panel("ctrSetupGWFirmenSMSAT"),
+         QStringLiteral("FIRMENSMS")},
+        {3, QStringLiteral("EDIS"), create<clsGWEdisAT>, panel("ctrSetupGWEdisAT"), QStringLiteral("EDIS")},
+        {4, QStringLiteral("MASSENVERSAND"), create<clsGWMassenversandDE>, panel("ctrGWMassenversandDE"),
          QStringLiteral("MASSENVERSAND")},
-        {5, QStringLiteral("SERIENSMS"), notYetBuilt, panel("ctrSerienSMSDE"), QStringLiteral("SERIENSMS")},
-        {6, QStringLiteral("FITSMS"), notYetBuilt, panel("ctrFitSMSDE"), QStringLiteral("FITSMS")},
-        {7, QStringLiteral("TOPCONCEPTS"), notYetBuilt, panel("ctrTopConceptsDe"), QStringLiteral("TOPCONCEPTS")},
-        {8, QStringLiteral("WEKAY"), notYetBuilt, panel("ctrWekayCom"), QStringLiteral("WEKAY")},
-        {9, QStringLiteral("SMSCREATOR"), notYetBuilt, panel("ctrSMSCreatorDE"), QStringLiteral("SMSCREATOR")},
-        {10, QStringLiteral("ECALL"), notYetBuilt, panel("ctrECAllCH"), QStringLiteral("ECALL")},
+        {5, QStringLiteral("SERIENSMS"), create<clsGWSerienSMSDE>, panel("ctrSerienSMSDE"),
+         QStringLiteral("SERIENSMS")},
+        {6, QStringLiteral("FITSMS"), create<clsGWFITSMSDE>, panel("ctrFitSMSDE"), QStringLiteral("FITSMS")},
+        {7, QStringLiteral("TOPCONCEPTS"), create<clsGWTopConceptDE>, panel("ctrTopConceptsDe"),
+         QStringLiteral("TOPCONCEPTS")},
+        {8, QStringLiteral("WEKAY"), create<clsGWWekayCom>, panel("ctrWekayCom"), QStringLiteral("WEKAY")},
+        {9, QStringLiteral("SMSCREATOR"), create<clsGWSMSCreatorDE>, panel("ctrSMSCreatorDE"),
+         QStringLiteral("SMSCREATOR")},
+        {10, QStringLiteral("ECALL"), create<clsGWECallCH>, panel("ctrECAllCH"), QStringLiteral("ECALL")},
         {11, QStringLiteral("ASPSMS"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
         {12, QStringLiteral("SKYTE"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
-        {14, QStringLiteral("SMSHOSTING"), notYetBuilt, panel("ctrSMSHostingIT"), QStringLiteral("SMSHOSTING")},
+        {14, QStringLiteral("SMSHOSTING"), create<gwSMSHostingIT>, panel("ctrSMSHostingIT"),
+         QStringLiteral("SMSHOSTING")},
         {15, QStringLiteral("SMSITALY"), notYetBuilt, panel("ctrSMSItalyCom"), QStringLiteral("SMSITALY")},
-        {16, QStringLiteral("24X"), notYetBuilt, panel("ctr24xCom"), QStringLiteral("24X")},
+        {16, QStringLiteral("24X"), create<GW24xCom>, panel("ctr24xCom"), QStringLiteral("24X")},
         {17, QStringLiteral("HSLSMS"), notYetBuilt, panel("ctrhslsmscom"), QStringLiteral("HSLSMS")},
-        {18, QStringLiteral("TEAMMESSAGE"), notYetBuilt, panel("ctrTeamMessageDe"), QStringLiteral("TEAMMESSAGE")},
+        {18, QStringLiteral("TEAMMESSAGE"), create<gwTeamMessageDe>, panel("ctrTeamMessageDe"),
+         QStringLiteral("TEAMMESSAGE")},
         {19, QStringLiteral("STANDINGWAVE"), notYetBuilt, panel("ctrStandingWaveCoUk"), QStringLiteral("STANDINGWAVE")},
-        {20, QStringLiteral("WEB-2-SMS"), notYetBuilt, panel("ctrWeb_2_SmsDe"), QStringLiteral("WEB-2-SMS")},
-        {21, QStringLiteral("HTTPTEXT"), notYetBuilt, panel("ctrHttpTextCom"), QStringLiteral("HTTPTEXT")},
+        {20, QStringLiteral("WEB-2-SMS"), create<GWWeb_2_SmsDe>, panel("ctrWeb_2_SmsDe"), QStringLiteral("WEB-2-SMS")},
+        {21, QStringLiteral("HTTPTEXT"), create<gwHttpTextCom>, panel("ctrHttpTextCom"), QStringLiteral("HTTPTEXT")},
         {22, QStringLiteral("VFIRST"), notYetBuilt, panel("ctrVFirstCom"), QStringLiteral("VFIRST")},
     }};
     return entries;

@@ -10,10 +10,11 @@ bool isAsciiLetterOrDigit(unsigned char byte)
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-// Printable ASCII other than letters and digits, and every byte from 128 on.
+// Everything but letters, digits and the blank: punctuation, every control byte (a raw tab or line break would
+// break the request line) and every byte from 127 on.
 bool needsPercent(unsigned char byte)
 {
-    return (byte > ' ' && byte < 127 && !isAsciiLetterOrDigit(byte)) || byte >= 128;
+    return byte != ' ' && !isAsciiLetterOrDigit(byte);
 }
 
 QString percentByte(unsigned char byte)
@@ -32,7 +33,7 @@ QString UrlEncode(const QString& text)
         const auto byte = static_cast<unsigned char>(raw);
         if (byte == ' ') {
             result.Concat(QStringLiteral("+"));
-        } else if (byte == '\r' || byte == '\n' || needsPercent(byte)) {
+        } else if (needsPercent(byte)) {
             result.Concat(percentByte(byte));
         } else {
             result.Concat(QString(QLatin1Char(raw)));

@@ -6,8 +6,8 @@
 
 namespace bsHelper {
 
-// Letters and digits stay, a blank becomes "+", every other printable or non-ASCII byte becomes "%XX" (upper-case
-// hex), CR and LF become "%0D" and "%0A"; other control bytes and byte 127 pass as they are.
+// Letters and digits stay, a blank becomes "+", every other byte becomes "%XX" (upper-case hex): punctuation,
+// non-ASCII characters and every control character (CR "%0D", LF "%0A", tab "%09", byte 127 "%7F").
 QString UrlEncode(const QString& text);
 // "&", "<", ">" and every non-ASCII character become decimal character references ("&#228;"), numbered by the
 // character's Unicode code point so XML and HTML readers both see the right character.

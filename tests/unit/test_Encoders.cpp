@@ -28,7 +28,8 @@ TEST(Encoders, UrlEncodeKeepsOnlyLettersAndDigits)
         {"!/:@[`{~", "%21%2F%3A%40%5B%60%7B%7E"},
         {"+41", "%2B41"},
         {"=?", "%3D%3F"},
-        {"\t\x01\x7f", "\t\x01\x7f"},
+        // No control character passes raw into a request line.
+        {"a\tb\x01\x1f\x7f", "a%09b%01%1F%7F"},
         // Windows-1252 bytes of non-ASCII text; what the code page lacks goes as "?".
         {"\u00df\u00e4\u00dc", "%DF%E4%DC"},
         {"\u20ac\u201e", "%80%84"},
