@@ -224,6 +224,8 @@ TEST_F(StartupTest, TheEndOfTheSessionWhileTheLanguageIsAskedClosesTheDialogThen
 
 TEST_F(StartupTest, ASettingsStoreThatCannotBeReadEndsTheStartWithItsPath)
 {
+    // A store damaged before the start: not the one this process set up and keeps open.
+    testenv::freshRegistryDir();
     const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
     QFile file(store);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
