@@ -2,6 +2,7 @@
 
 #include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
+#include "support/DesktopTools.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,18 +17,12 @@
 
 namespace {
 
+using desktoptools::xdotool;
+
 const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
 const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 // Generous limits against a hung program; nothing here measures speed.
 constexpr int Patience = 15000;
-
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(Patience);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 // The mapped top-level windows captioned "Pelmora".
 QStringList visibleMainWindows()

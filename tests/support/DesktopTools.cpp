@@ -1,0 +1,55 @@
+#include "support/DesktopTools.h"
+
+#include <QProcess>
+
+namespace {
+
+// Generous limit against a hung tool; nothing here measures speed.
+constexpr int Patience = 15000;
+
+QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!input.isNull()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    process.waitForFinished(Patience);
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+namespace desktoptools {
+
+QString xdotool(const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments)).trimmed();
+}
+
+QByteArray clipboardContent(const QString& target)
+{
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"), QStringLiteral("-t"),
+                target});
+}
+
+bool offerClipboard(const QString& target, const QByteArray& data)
+{
+    // xclip forks a child that keeps serving the selection; the parent ends once it owns it.
+    QProcess process;
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                            QStringLiteral("-t"), target, QStringLiteral("-i")});
+    process.write(data);
+    process.closeWriteChannel();
+    return process.waitForFinished(Patience) && process.exitCode() == 0;
+}
+
+QStringList clipboardTargets()
+{
+    const QString targets = QString::fromLocal8Bit(clipboardContent(QStringLiteral("TARGETS"))).trimmed();
+    return targets.isEmpty() ? QStringList() : targets.split(QLatin1Char('\n'));
+}
+
+} // namespace desktoptools

@@ -1,0 +1,326 @@
+// The click-to-send capture above the platform layer: the hook's callback, the capture timer's attempts and the
+// clipboard, driven through a scripted desktop input and the in-process clipboard.
+
+#include "capture/CaptureHelpers.h"
+#include "capture/ClickCapture.h"
+#include "capture/MouseHook.h"
+#include "platform/DesktopInput.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr qint32 WM_LBUTTONUP = 514;
+constexpr qint32 WM_RBUTTONUP = 517;
+constexpr qint32 WM_MBUTTONUP = 520;
+constexpr int Patience = 5000;
+
+// A desktop whose modifier is held for a given number of queries, and whose focused application answers Ctrl+C as
+// the test tells it. Everything sent is written to the journal.
+class ScriptedDesktop : public DesktopInput
+{
+public:
+    // Queries still answered "held"; negative: held until changed.
+    int heldQueries = 0;
+    bool menuOpen = false;
+    std::function<void()> onKeyQuery;
+    std::function<void()> onCopyKeys;
+    QStringList journal;
+
+    bool isKeyDown(qint32 virtualKey) override
+    {
+        if (onKeyQuery) {
+            onKeyQuery();
+        }
+        if (virtualKey != HookAddKey || heldQueries == 0) {
+            return false;
+        }
+        if (heldQueries > 0) {
+            --heldQueries;
+        }
+        return true;
+    }
+    void doubleClickAtCursor() override
+    {
+        journal << (heldQueries == 0 ? QStringLiteral("double-click") : QStringLiteral("double-click, key held"));
+    }
+    void pressCopyKeys() override
+    {
+        journal << QStringLiteral("copy");
+        if (onCopyKeys) {
+            onCopyKeys();
+        }
+    }
+    bool pointerHeldByOther() override { return menuOpen; }
+    void pressEscape() override
+    {
+        journal << QStringLiteral("escape");
+        // The menu closes a moment later, as a real one does.
+        QTimer::singleShot(30, [this] { menuOpen = false; });
+    }
+};
+
+QClipboard& clipboard()
+{
+    return *QGuiApplication::clipboard();
+}
+
+// The focused application copies text a little later, as a real one does.
+std::function<void()> copies(const QString& text)
+{
+    return [text] { QTimer::singleShot(20, [text] { clipboard().setText(text); }); };
+}
+
+class CaptureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto desktop = std::make_unique<ScriptedDesktop>();
+        mDesktop = desktop.get();
+        desktopinput::setCurrent(std::move(desktop));
+        clipboard().clear();
+        HookActive = true;
+        HookButtonMessage = WM_RBUTTONUP;
+        HookAddKey = desktopinput::VK_MENU;
+    }
+
+    void TearDown() override
+    {
+        HookActive = false;
+        HookButtonMessage = 0;
+        HookAddKey = 0;
+        desktopinput::setCurrent(nullptr);
+    }
+
+    // A modifier-click of the configured button, with the modifier let go after `heldQueries` checks.
+    void modifierClick(int heldQueries)
+    {
+        mDesktop->heldQueries = heldQueries > 0 ? heldQueries : -1;
+        ASSERT_EQ(MouseHookCallback(HookButtonMessage, 0, 0, 0, 0), 1);
+        mDesktop->heldQueries = heldQueries;
+    }
+
+    ScriptedDesktop* mDesktop = nullptr;
+};
+
+} // namespace
+
+TEST_F(CaptureTest, TheCallbackArmsTheTimerOnlyForTheConfiguredButtonWithTheModifierHeld)
+{
+    struct Case
+    {
+        const char* name;
+        bool active;
+        qint32 message;
+        bool held;
+        int32_t result;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"configured button, modifier held", true, WM_RBUTTONUP, true, 1, true},
+        {"configured button alone", true, WM_RBUTTONUP, false, 1, false},
+        {"another button, modifier held", true, WM_LBUTTONUP, true, 0, false},
+        {"middle button, modifier held", true, WM_MBUTTONUP, true, 0, false},
+        {"capture suspended", false, WM_RBUTTONUP, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        ClickCapture capture;
+        HookActive = c.active;
+        mDesktop->heldQueries = c.held ? -1 : 0;
+        EXPECT_EQ(MouseHookCallback(c.message, 0, 0, 0, 0), c.result) << c.name;
+        EXPECT_EQ(capture.Timer1.isActive(), c.armed) << c.name;
+    }
+}
+
+TEST_F(CaptureTest, TheCallbackIgnoresACallArrivingWhileItRuns)
+{
+    ClickCapture capture;
+    int32_t innerResult = -1;
+    mDesktop->heldQueries = -1;
+    mDesktop->onKeyQuery = [&innerResult] {
+        if (innerResult == -1) {
+            innerResult = MouseHookCallback(WM_RBUTTONUP, 0, 0, 0, 0);
+        }
+    };
+    EXPECT_EQ(MouseHookCallback(WM_RBUTTONUP, 0, 0, 0, 0), 1);
+    EXPECT_EQ(innerResult, 0);
+    EXPECT_TRUE(capture.Timer1.isActive());
+}
+
+TEST_F(CaptureTest, NoButtonMatchesUntilOneIsConfigured)
+{
+    EXPECT_EQ(ButtonUpMessage(1), WM_LBUTTONUP);
+    EXPECT_EQ(ButtonUpMessage(2), WM_RBUTTONUP);
+    EXPECT_EQ(ButtonUpMessage(4), WM_MBUTTONUP);
+    for (const qint32 unknown : {0, 3, 5, -1}) {
+        EXPECT_EQ(ButtonUpMessage(unknown), 0) << unknown;
+    }
+    ClickCapture capture;
+    HookButtonMessage = 0;
+    mDesktop->heldQueries = -1;
+    for (const qint32 message : {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) {
+        EXPECT_EQ(MouseHookCallback(message, 0, 0, 0, 0), 0);
+    }
+    EXPECT_FALSE(capture.Timer1.isActive());
+}
+
+TEST_F(CaptureTest, CopiesTheWordOnlyAfterTheModifierIsLetGoAndHandsItOnUnchanged)
+{
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    const QString word = QStringLiteral(" 0170 1234567\nTel.");
+    mDesktop->onCopyKeys = copies(word);
+    // The user keeps the modifier down for a while after the click.
+    modifierClick(20);
+    ASSERT_TRUE(captured.wait(Patience));
+    EXPECT_EQ(captured.takeFirst().value(0).toString(), word);
+    EXPECT_EQ(mDesktop->journal, (QStringList{QStringLiteral("double-click"), QStringLiteral("copy")}));
+    EXPECT_FALSE(capture.Timer1.isActive());
+}
+
+TEST_F(CaptureTest, PutsEveryFormatOfTheClipboardBack)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    const QList<std::pair<QString, QByteArray>> formats = {
+        {QStringLiteral("text/plain"), "plain words"},
+        {QStringLiteral("text/html"), "<b>bold</b> words"},
+        {QStringLiteral("text/rtf"), "{\\rtf1 words}"},
+        {QStringLiteral("image/png"), png},
+        {QStringLiteral("text/uri-list"), "file:///home/user/a.txt\r\n"},
+    };
+    auto* before = new QMimeData;
+    for (const auto& [format, data] : formats) {
+        before->setData(format, data);
+    }
+    clipboard().setMimeData(before);
+
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
+    modifierClick(1);
+    ASSERT_TRUE(captured.wait(Patience));
+
+    const QMimeData* after = clipboard().mimeData();
+    ASSERT_NE(after, nullptr);
+    for (const auto& [format, data] : formats) {
+        EXPECT_EQ(after->data(format), data) << format.toStdString();
+    }
+}
+
+TEST_F(CaptureTest, LeavesAnEmptyClipboardEmpty)
+{
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
+    modifierClick(1);
+    ASSERT_TRUE(captured.wait(Patience));
+    const QMimeData* after = clipboard().mimeData();
+    EXPECT_TRUE(after == nullptr || after->formats().isEmpty());
+}
+
+TEST_F(CaptureTest, WaitsPastAChangeThatBringsNoText)
+{
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    // The clearing of the clipboard is announced late, before the application's copy arrives.
+    mDesktop->onCopyKeys = [] {
+        QTimer::singleShot(5, [] { clipboard().clear(); });
+        QTimer::singleShot(60, [] { clipboard().setText(QStringLiteral("0049301234")); });
+    };
+    modifierClick(1);
+    ASSERT_TRUE(captured.wait(Patience));
+    EXPECT_EQ(captured.takeFirst().value(0).toString(), QStringLiteral("0049301234"));
+    EXPECT_EQ(mDesktop->journal.count(QStringLiteral("double-click")), 1);
+}
+
+TEST_F(CaptureTest, GivesUpAfterThreeEmptyAttemptsAndStartsAfreshNextTime)
+{
+    ClickCapture capture;
+    QSignalSpy nothing(&capture, &ClickCapture::nothingCaptured);
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    for (int round = 1; round <= 2; ++round) {
+        mDesktop->journal.clear();
+        modifierClick(1);
+        ASSERT_TRUE(QTest::qWaitFor([&nothing, round] { return nothing.size() == round; }, Patience));
+        EXPECT_EQ(mDesktop->journal.count(QStringLiteral("double-click")), 3);
+        EXPECT_EQ(mDesktop->journal.count(QStringLiteral("copy")), 3);
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(nothing.size(), 2);
+    EXPECT_TRUE(captured.isEmpty());
+    EXPECT_FALSE(capture.Timer1.isActive());
+}
+
+TEST_F(CaptureTest, AModifierClickDuringACaptureLeadsToOneFurtherCapture)
+{
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    int copiesMade = 0;
+    mDesktop->onCopyKeys = [this, &copiesMade] {
+        ++copiesMade;
+        if (copiesMade == 1) {
+            // Another modifier-click while the first capture waits for the copy.
+            modifierClick(1);
+        }
+        copies(QStringLiteral("text %1").arg(copiesMade))();
+    };
+    modifierClick(1);
+    ASSERT_TRUE(QTest::qWaitFor([&captured] { return captured.size() == 2; }, Patience));
+    EXPECT_EQ(captured.at(0).value(0).toString(), QStringLiteral("text 1"));
+    EXPECT_EQ(captured.at(1).value(0).toString(), QStringLiteral("text 2"));
+    QTest::qWait(100);
+    EXPECT_EQ(captured.size(), 2);
+}
+
+TEST_F(CaptureTest, ClosesAPopUpMenuBeforeDoubleClicking)
+{
+    ClickCapture capture;
+    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+    mDesktop->menuOpen = true;
+    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
+    modifierClick(1);
+    ASSERT_TRUE(captured.wait(Patience));
+    EXPECT_EQ(mDesktop->journal,
+              (QStringList{QStringLiteral("escape"), QStringLiteral("double-click"), QStringLiteral("copy")}));
+}
+
+TEST_F(CaptureTest, StopsWhenCaptureIsSuspendedOrTheCaptureGoesWhileTheModifierIsHeld)
+{
+    for (const bool destroy : {false, true}) {
+        HookActive = true;
+        auto capture = std::make_unique<ClickCapture>();
+        QSignalSpy nothing(capture.get(), &ClickCapture::nothingCaptured);
+        QSignalSpy captured(capture.get(), &ClickCapture::textCaptured);
+        mDesktop->journal.clear();
+        mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
+        modifierClick(-1);
+        // While the capture waits for the modifier, the template editor opens or the main window goes; then the
+        // modifier is let go.
+        QTimer::singleShot(50, [this, destroy, &capture] {
+            if (destroy) {
+                capture.reset();
+            } else {
+                HookActive = false;
+            }
+            mDesktop->heldQueries = 0;
+        });
+        QTest::qWait(200);
+        EXPECT_TRUE(mDesktop->journal.isEmpty()) << destroy;
+        EXPECT_TRUE(captured.isEmpty()) << destroy;
+        EXPECT_TRUE(nothing.isEmpty()) << destroy;
+    }
+}
