@@ -7,7 +7,7 @@ class InactiveDesktopInput : public DesktopInput
 {
 public:
     bool isKeyDown(qint32) override { return false; }
-    void doubleClickAtCursor() override {}
+    void setLeftButton(bool) override {}
     void pressCopyKeys() override {}
     bool pointerHeldByOther() override { return false; }
     void pressEscape() override {}

@@ -19,8 +19,8 @@ public:
 
     // True while the key with this virtual-key code is held: 16 Shift, 17 Ctrl, 18 Alt; false for other codes.
     virtual bool isKeyDown(qint32 virtualKey) = 0;
-    // A left-button double-click where the pointer is.
-    virtual void doubleClickAtCursor() = 0;
+    // Presses (down) or releases the left button where the pointer is.
+    virtual void setLeftButton(bool down) = 0;
     // Ctrl+C for whichever window has the keyboard focus: Ctrl down, C down, Ctrl up, C up.
     virtual void pressCopyKeys() = 0;
     // True while another application holds the pointer, as an open pop-up menu does.

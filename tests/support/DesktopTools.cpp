@@ -1,21 +1,25 @@
 #include "support/DesktopTools.h"
 
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
 // Generous limit against a hung tool; nothing here measures speed.
 constexpr int Patience = 15000;
 
-QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+// Runs the tool to its end while this process's events run on: the tool may ask this process for the clipboard.
+bool finish(QProcess& process)
+{
+    return process.waitForStarted(Patience) &&
+           QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, Patience);
+}
+
+QByteArray run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(Patience);
+    finish(process);
     return process.readAllStandardOutput();
 }
 
@@ -30,9 +34,8 @@ QString xdotool(const QStringList& arguments)
 
 QByteArray clipboardContent(const QString& target)
 {
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"), QStringLiteral("-t"),
-                target});
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                         QStringLiteral("-o"), QStringLiteral("-t"), target});
 }
 
 bool offerClipboard(const QString& target, const QByteArray& data)
@@ -43,7 +46,7 @@ bool offerClipboard(const QString& target, const QByteArray& data)
                                             QStringLiteral("-t"), target, QStringLiteral("-i")});
     process.write(data);
     process.closeWriteChannel();
-    return process.waitForFinished(Patience) && process.exitCode() == 0;
+    return finish(process) && process.exitCode() == 0;
 }
 
 QStringList clipboardTargets()

@@ -49,9 +49,11 @@ public:
         }
         return true;
     }
-    void doubleClickAtCursor() override
+    void setLeftButton(bool down) override
     {
-        journal << (heldQueries == 0 ? QStringLiteral("double-click") : QStringLiteral("double-click, key held"));
+        journal << (heldQueries != 0 ? QStringLiteral("button, key held")
+                    : down           ? QStringLiteral("press")
+                                     : QStringLiteral("release"));
     }
     void pressCopyKeys() override
     {
@@ -68,6 +70,9 @@ public:
         QTimer::singleShot(30, [this] { menuOpen = false; });
     }
 };
+
+const QStringList DoubleClick = {QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("press"),
+                                 QStringLiteral("release")};
 
 QClipboard& clipboard()
 {
@@ -184,7 +189,7 @@ TEST_F(CaptureTest, CopiesTheWordOnlyAfterTheModifierIsLetGoAndHandsItOnUnchange
     modifierClick(20);
     ASSERT_TRUE(captured.wait(Patience));
     EXPECT_EQ(captured.takeFirst().value(0).toString(), word);
-    EXPECT_EQ(mDesktop->journal, (QStringList{QStringLiteral("double-click"), QStringLiteral("copy")}));
+    EXPECT_EQ(mDesktop->journal, DoubleClick + QStringList{QStringLiteral("copy")});
     EXPECT_FALSE(capture.Timer1.isActive());
 }
 
@@ -244,7 +249,7 @@ TEST_F(CaptureTest, WaitsPastAChangeThatBringsNoText)
     modifierClick(1);
     ASSERT_TRUE(captured.wait(Patience));
     EXPECT_EQ(captured.takeFirst().value(0).toString(), QStringLiteral("0049301234"));
-    EXPECT_EQ(mDesktop->journal.count(QStringLiteral("double-click")), 1);
+    EXPECT_EQ(mDesktop->journal, DoubleClick + QStringList{QStringLiteral("copy")});
 }
 
 TEST_F(CaptureTest, GivesUpAfterThreeEmptyAttemptsAndStartsAfreshNextTime)
@@ -256,8 +261,8 @@ TEST_F(CaptureTest, GivesUpAfterThreeEmptyAttemptsAndStartsAfreshNextTime)
         mDesktop->journal.clear();
         modifierClick(1);
         ASSERT_TRUE(QTest::qWaitFor([&nothing, round] { return nothing.size() == round; }, Patience));
-        EXPECT_EQ(mDesktop->journal.count(QStringLiteral("double-click")), 3);
-        EXPECT_EQ(mDesktop->journal.count(QStringLiteral("copy")), 3);
+        const QStringList attempt = DoubleClick + QStringList{QStringLiteral("copy")};
+        EXPECT_EQ(mDesktop->journal, attempt + attempt + attempt);
     }
     QTest::qWait(100);
     EXPECT_EQ(nothing.size(), 2);
@@ -295,7 +300,7 @@ TEST_F(CaptureTest, ClosesAPopUpMenuBeforeDoubleClicking)
     modifierClick(1);
     ASSERT_TRUE(captured.wait(Patience));
     EXPECT_EQ(mDesktop->journal,
-              (QStringList{QStringLiteral("escape"), QStringLiteral("double-click"), QStringLiteral("copy")}));
+              QStringList{QStringLiteral("escape")} + DoubleClick + QStringList{QStringLiteral("copy")});
 }
 
 TEST_F(CaptureTest, StopsWhenCaptureIsSuspendedOrTheCaptureGoesWhileTheModifierIsHeld)

@@ -28,12 +28,9 @@ public:
         return (state.base_mods & mask) != 0;
     }
 
-    void doubleClickAtCursor() override
+    void setLeftButton(bool down) override
     {
-        for (int click = 0; click < 2; ++click) {
-            XTestFakeButtonEvent(mDisplay, LeftButton, True, CurrentTime);
-            XTestFakeButtonEvent(mDisplay, LeftButton, False, CurrentTime);
-        }
+        XTestFakeButtonEvent(mDisplay, LeftButton, down ? True : False, CurrentTime);
         XSync(mDisplay, False);
     }
 
