@@ -2,14 +2,17 @@
 
 #include "app/DataFolder.h"
 #include "app/ProgramError.h"
+#include "app/SendAndLog.h"
+#include "app/SettingsStore.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "gateways/GatewayCatalogue.h"
+#include "platform/TerminationSignal.h"
 #include "transport/PhoneNumber.h"
 
-#include <QTextStream>
+#include <cstdio>
 
 namespace {
 
@@ -23,9 +26,13 @@ enum ExitCode
     BadUsage = 2
 };
 
-void printLine(FILE* stream, const QString& text)
+// False when the line could not be written, as to a full disk or a closed pipe.
+bool printLine(FILE* stream, const QString& text)
 {
-    QTextStream(stream) << text << Qt::endl;
+    const QByteArray line = (text + QLatin1Char('\n')).toLocal8Bit();
+    return std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stream) ==
+               static_cast<size_t>(line.size()) &&
+           std::fflush(stream) == 0;
 }
 
 // Checks the input as the send dialog does, sends, and logs the send.
@@ -45,25 +52,22 @@ int send(const QString& number, const QString& text)
         return BadUsage;
     }
     Gateway = GatewayCatalogue::CreateConfigured(*Settings);
-    const bool sent = Gateway->SendSMS(recipient, text, false);
-    const QString outcome = Gateway->LastMessage();
-    printLine(stdout, outcome);
-    // The message went out or not whatever happens to the log: a failed log entry only adds a line on stderr.
-    try {
-        bsLogFile::WriteSmsLog(recipient, text, sent, outcome);
-    } catch (const ProgramError& error) {
-        printLine(stderr, error.Description());
+    const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient, text, false);
+    // The caller reads the outcome from stdout: an outcome that cannot be printed is a failure.
+    if (!printLine(stdout, result.message)) {
+        printLine(stderr, QStringLiteral("The outcome could not be written to standard output."));
+        return NotSent;
     }
-    return sent ? Sent : NotSent;
+    return result.sent ? Sent : NotSent;
 }
 
 int prepareAndSend(const QString& number, const QString& text)
 {
-    Settings = std::make_unique<clsSettings>();
-    // Without a stored language the windows ask for one; a terminal gets English for this run.
-    if (CurrentLanguage != bsLanguage::German && CurrentLanguage != bsLanguage::English) {
-        CurrentLanguage = bsLanguage::English;
+    if (const QString problem = bsHelper::SettingsStoreProblem(); !problem.isEmpty()) {
+        printLine(stderr, problem);
+        return NotSent;
     }
+    Settings = std::make_unique<clsSettings>();
     if (!bsMain::SetUpDataFolder()) {
         printLine(stderr, bsLanguage::GetText(0));
         return NotSent;
@@ -86,16 +90,13 @@ int Run(const QStringList& arguments)
         printLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
         return BadUsage;
     }
+    // The end of the session waits for the send: its row is logged and its exit code kept.
+    terminationsignal::install([] {});
     int exitCode = NotSent;
     try {
         exitCode = prepareAndSend(arguments.at(1), arguments.at(2));
-    } catch (const ProgramError& error) {
-        printLine(stderr, error.Description());
-        try {
-            bsLogFile::LogError(QStringLiteral("CommandLineSend:Run"), false);
-        } catch (const ProgramError&) {
-            // The error was printed; a log that cannot be written changes nothing.
-        }
+    } catch (...) {
+        bsLogFile::LogError(QStringLiteral("CommandLineSend:Run"), true);
     }
     Gateway.reset();
     Settings.reset();

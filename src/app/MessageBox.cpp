@@ -1,5 +1,6 @@
 #include "app/MessageBox.h"
 
+#include "app/DeferredClose.h"
 #include "app/globals.h"
 
 #include <cstdio>
@@ -24,6 +25,11 @@ namespace bsHelper {
 
 BoxAnswer ShowMessageBox(const QString& text, BoxIcon icon, BoxButtons buttons)
 {
+    // The program is ending: nobody is left to answer a box, and the text must not be lost.
+    if (ClosePending()) {
+        return writeToStandardError(text, icon, buttons);
+    }
+    const DeferClose whileShown;
     return currentHandler()(text, icon, buttons);
 }
 

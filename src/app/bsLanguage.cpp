@@ -115,12 +115,8 @@ QString EnglishText(qint32 id)
 
 QString GetText(qint32 id, const QString& defaultText)
 {
-    QString text;
-    if (CurrentLanguage == German) {
-        text = GermanText(id);
-    } else if (CurrentLanguage == English) {
-        text = EnglishText(id);
-    }
+    // Any number but German reads as English, so no message comes out empty.
+    const QString text = CurrentLanguage == German ? GermanText(id) : EnglishText(id);
     return text.isEmpty() ? defaultText : text;
 }
 

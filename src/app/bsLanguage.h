@@ -1,6 +1,6 @@
 #pragma once
 // The numbered German and English message catalogue. CurrentLanguage (globals.h) picks the table: 1 German,
-// 2 English, anything else no language, in which case every lookup yields the caller's default.
+// 2 English; 0 (not chosen yet) and any other number read as English.
 
 #include <QString>
 

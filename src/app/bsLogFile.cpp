@@ -9,11 +9,25 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QByteArray SmsLogHeader = QByteArrayLiteral("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n");
+// Another process appending holds the lock only for one write; a lock not had by then is a failed entry.
+constexpr auto LockPatience = std::chrono::seconds(2);
+constexpr auto LockRetry = std::chrono::milliseconds(10);
 
 bool logSwitchOn()
 {
@@ -36,33 +50,132 @@ QString timeStamp()
     return currentClock()().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
-[[noreturn]] void raiseFileError(const QFile& file)
+void writeToStandardError(const QString& description)
 {
-    throw ProgramError(ErrorNumber::PathFileAccess, QStringLiteral("bsLogFile"),
-                       QStringLiteral("Path/File access error: ") + file.fileName() + QStringLiteral(" (") +
-                           file.errorString() + QLatin1Char(')'));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(AppTitle), qPrintable(description));
 }
 
-void openForAppend(QFile& file)
+std::mutex reportMutex;
+bsLogFile::FailureReport failureReport = writeToStandardError;
+std::atomic<bool> failureReported = false;
+
+// Reports the first failure of the run; the entry itself is lost.
+bool reportFailure(const QString& path, int error)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        raiseFileError(file);
+    if (!failureReported.exchange(true)) {
+        const std::lock_guard lock(reportMutex);
+        failureReport(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") +
+                      QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
     }
+    return false;
 }
 
-// One write call on an O_APPEND file, so entries of two processes never interleave inside a line.
-void writeAll(QFile& file, const QByteArray& bytes)
+// An open log file, locked for one entry.
+class LogFile
 {
-    if (file.write(bytes) != bytes.size()) {
-        raiseFileError(file);
+public:
+    explicit LogFile(const QString& path)
+        : mFd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
+    {}
+    ~LogFile()
+    {
+        if (mFd >= 0) {
+            ::close(mFd);
+        }
     }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // False with errno set when the file cannot be opened, is no regular file or stays locked.
+    bool openAndLock()
+    {
+        if (mFd < 0) {
+            return false;
+        }
+        struct stat info
+        {};
+        if (::fstat(mFd, &info) != 0) {
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+                errno = errno == EWOULDBLOCK ? ETIMEDOUT : errno;
+                return false;
+            }
+            std::this_thread::sleep_for(LockRetry);
+        }
+        return true;
+    }
+
+    off_t size() const
+    {
+        struct stat info
+        {};
+        return ::fstat(mFd, &info) == 0 ? info.st_size : -1;
+    }
+
+    // Appends the bytes whole; a write cut short (a full disk) is taken back, so no half entry stays.
+    bool append(const QByteArray& bytes)
+    {
+        const off_t before = size();
+        if (before < 0) {
+            return false;
+        }
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t step = ::write(mFd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            if (step < 0 && errno == EINTR) {
+                continue;
+            }
+            if (step <= 0) {
+                const int error = step == 0 ? ENOSPC : errno;
+                static_cast<void>(::ftruncate(mFd, before));
+                errno = error;
+                return false;
+            }
+            written += step;
+        }
+        return true;
+    }
+
+private:
+    int mFd;
+};
+
+// Appends one entry; prefix, when given, decides on bytes to put first from the file's size before the entry.
+bool appendEntry(const QString& path, const QByteArray& entry, QByteArray (*prefix)(off_t size) = nullptr)
+{
+    // Before start-up has found the data folder there is no log to write to.
+    if (path.isEmpty()) {
+        return false;
+    }
+    LogFile file(path);
+    if (!file.openAndLock()) {
+        return reportFailure(path, errno);
+    }
+    QByteArray bytes = entry;
+    if (prefix != nullptr) {
+        bytes.prepend(prefix(file.size()));
+    }
+    return file.append(bytes) || reportFailure(path, errno);
 }
 
-void appendEntry(const QString& path, const QString& entry)
+QByteArray smsLogHeaderFor(off_t size)
 {
-    QFile file(path);
-    openForAppend(file);
-    writeAll(file, codepage::toAnsi(entry));
+    return size == 0 ? SmsLogHeader : QByteArray();
+}
+
+// A field of the SMS table: a tab would start a new column, a line break a new row.
+QString smsLogField(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char('|'))
+        .replace(QLatin1Char('\n'), QLatin1Char('|'));
 }
 
 // Number, source and description of the error being handled.
@@ -87,21 +200,22 @@ ProgramError currentError()
 
 namespace bsLogFile {
 
-void WriteAppLog(const QString& text, bool force)
+bool WriteAppLog(const QString& text, bool force)
 {
     if (!force && !logSwitchOn()) {
-        return;
+        return true;
     }
-    appendEntry(AppLogFile, timeStamp() + QLatin1Char('*') + text + CrLf);
+    return appendEntry(AppLogFile, codepage::toAnsi(timeStamp() + QLatin1Char('*') + text + CrLf));
 }
 
-void WriteTrace(bool sent, const QString& head, const QString& body)
+bool WriteTrace(bool sent, const QString& head, const QString& body)
 {
     if (!logSwitchOn()) {
-        return;
+        return true;
     }
     const QString direction = sent ? QStringLiteral("S*") : QStringLiteral("R*");
-    appendEntry(TraceFile, timeStamp() + QLatin1Char('*') + direction + head + QLatin1Char('*') + CrLf + body + CrLf);
+    return appendEntry(TraceFile, codepage::toAnsi(timeStamp() + QLatin1Char('*') + direction + head +
+                                                   QLatin1Char('*') + CrLf + body + CrLf));
 }
 
 void LogError(const QString& place, bool showBox)
@@ -115,31 +229,31 @@ void LogError(const QString& place, bool showBox)
     }
 }
 
-void WriteSmsLog(const QString& target, const QString& text, bool success, const QString& serverMessage)
+bool WriteSmsLog(const QString& target, const QString& text, bool success, const QString& serverMessage)
 {
     if (!Settings || !Settings->DoLogSMS()) {
-        return;
+        return true;
     }
-    QString message = serverMessage;
-    message.replace(QLatin1Char('\r'), QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char('|'));
     const QChar tab = QLatin1Char('\t');
-    QString entry = timeStamp() + tab + target + tab + text + tab +
-                    (success ? QStringLiteral("True") : QStringLiteral("False")) + tab + message + CrLf;
-
-    QFile file(SmsLogFile);
-    openForAppend(file);
-    // Held while the length is asked and the entry written, so two writers cannot both add the header.
-    ::flock(file.handle(), LOCK_EX);
-    if (file.size() == 0) {
-        entry.prepend(QStringLiteral("Time\tTarget\tSMS\tSuccess\tServer-Message") + CrLf);
-    }
-    writeAll(file, codepage::toAnsi(entry));
+    const QString row = timeStamp() + tab + smsLogField(target) + tab + smsLogField(text) + tab +
+                        (success ? QStringLiteral("True") : QStringLiteral("False")) + tab +
+                        smsLogField(serverMessage) + CrLf;
+    // The lock is held while the length is asked and the row written, so two writers cannot both add the header.
+    return appendEntry(SmsLogFile, codepage::toAnsi(row), smsLogHeaderFor);
 }
 
 Clock SetClock(Clock clock)
 {
     Clock previous = currentClock();
     currentClock() = clock ? std::move(clock) : Clock(localTime);
+    return previous;
+}
+
+FailureReport SetFailureReport(FailureReport report)
+{
+    const std::lock_guard lock(reportMutex);
+    FailureReport previous = std::exchange(failureReport, report ? std::move(report) : writeToStandardError);
+    failureReported = false;
     return previous;
 }
 

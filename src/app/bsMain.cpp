@@ -1,9 +1,11 @@
 #include "app/bsMain.h"
 
 #include "app/DataFolder.h"
+#include "app/DeferredClose.h"
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
 #include "app/ProgramError.h"
+#include "app/SettingsStore.h"
 #include "app/StartupHelpers.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
@@ -13,10 +15,12 @@
 #include "platform/ActivationServer.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
+#include "ui/clsTextTemplates.h"
 #include "ui/frmMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -32,10 +36,22 @@ void listenForSecondStarts()
     }
 }
 
-void loadMainWindow()
+// A log writer may fail inside an exchange or a close: the box waits for the event loop.
+void reportLogFailure(const QString& description)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [description] { bsHelper::ShowMessageBox(description, bsHelper::BoxIcon::Error); });
+}
+
+// False when the window could not be loaded: it is unloaded again and the program ends.
+bool loadMainWindow()
 {
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->IsLoaded()) {
+        window->close();
+        return false;
+    }
     activationServer = std::make_unique<ActivationServer>(AppTitle, [window = QPointer<frmMain>(window)] {
         if (window) {
             window->BringToFront();
@@ -45,11 +61,18 @@ void loadMainWindow()
         listenForSecondStarts();
     }
     terminationsignal::install([window = QPointer<frmMain>(window)] {
-        if (window) {
-            window->close();
+        bsHelper::RequestClose([window] {
+            if (window) {
+                window->close();
+            }
+        });
+        // Nobody answers a dialog while the session ends: the open one is dismissed, so the close can follow.
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
+    return true;
 }
 
 } // namespace
@@ -70,6 +93,10 @@ int Main()
     }
 
     // Without its settings the program cannot run: say why instead of going on without them.
+    if (const QString problem = bsHelper::SettingsStoreProblem(); !problem.isEmpty()) {
+        bsHelper::ShowMessageBox(problem, bsHelper::BoxIcon::Error);
+        return 1;
+    }
     try {
         Settings = std::make_unique<clsSettings>();
     } catch (const ProgramError& error) {
@@ -80,11 +107,12 @@ int Main()
         bsHelper::ShowMessageBox(bsLanguage::GetText(0), bsHelper::BoxIcon::Error);
         return 1;
     }
+    bsLogFile::SetFailureReport(reportLogFailure);
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Start:") + AppTitle, false); });
     bsHelper::IgnoreErrors([] { Gateway = GatewayCatalogue::CreateConfigured(*Settings); });
+    bsHelper::IgnoreErrors([] { Templates = std::make_unique<clsTextTemplates>(); });
 
-    loadMainWindow();
-    return -1;
+    return loadMainWindow() ? -1 : 1;
 }
 
 bool IsPrevInstance()
@@ -108,6 +136,7 @@ void ActivatePrevInstance(const QString& title)
 void Shutdown()
 {
     bsHelper::IgnoreErrors([] { Gateway.reset(); });
+    bsHelper::IgnoreErrors([] { Templates.reset(); });
     bsHelper::IgnoreErrors([] {
         activationServer.reset();
         InstanceMutex.reset();

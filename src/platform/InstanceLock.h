@@ -34,7 +34,7 @@ public:
     // True while acquireWhenFree still waits for another process.
     bool isWaiting() const;
 
-    // $XDG_RUNTIME_DIR/<name>.lock, else the temp folder with the user id in the name.
+    // $XDG_RUNTIME_DIR/<name>.lock, else <name>.lock in a folder of the user's own in the temp folder.
     static QString lockFilePath(const QString& name);
 
 private:

@@ -45,22 +45,26 @@ private:
     BSTR* mVariable;
 };
 
-// The stored REG_SZ text less its last byte (the terminating NUL of a well-formed value), or nothing.
+// The stored REG_SZ text less its last byte (the terminating NUL of a well-formed value), or nothing. Type and data
+// come from one query, so a value rewritten meanwhile is read whole in one state or the other, never as absent.
 std::optional<std::string> readText(HKEY key, const Argument& name)
 {
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(key, name.cString(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ) {
-        return std::nullopt;
+    std::string buffer(256, ' ');
+    for (;;) {
+        DWORD type = 0;
+        auto size = static_cast<DWORD>(buffer.size());
+        const LONG read =
+            RegQueryValueExA(key, name.cString(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+        if (read == ERROR_MORE_DATA) {
+            buffer.resize(size);
+            continue;
+        }
+        if (read != ERROR_SUCCESS || type != REG_SZ) {
+            return std::nullopt;
+        }
+        buffer.resize(size == 0 ? 0 : size - 1);
+        return buffer;
     }
-    std::string buffer(size, ' ');
-    if (RegQueryValueExA(key, name.cString(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ) {
-        return std::nullopt;
-    }
-    buffer.resize(size == 0 ? 0 : size - 1);
-    return buffer;
 }
 
 // The key path of the Simple functions; empty parts are kept as they fall.

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr qint32 WM_LBUTTONUP = 514;
-constexpr qint32 WM_RBUTTONUP = 517;
-constexpr qint32 WM_MBUTTONUP = 520;
+constexpr qint32 WM_LBUTTONUP = MouseMessage::LeftButtonUp;
+constexpr qint32 WM_RBUTTONUP = MouseMessage::RightButtonUp;
+constexpr qint32 WM_MBUTTONUP = MouseMessage::MiddleButtonUp;
 constexpr int Patience = 5000;
 
 // A desktop whose modifier is held for a given number of queries, and whose focused application answers Ctrl+C as
@@ -164,12 +164,6 @@ TEST_F(CaptureTest, TheCallbackIgnoresACallArrivingWhileItRuns)
 
 TEST_F(CaptureTest, NoButtonMatchesUntilOneIsConfigured)
 {
-    EXPECT_EQ(ButtonUpMessage(1), WM_LBUTTONUP);
-    EXPECT_EQ(ButtonUpMessage(2), WM_RBUTTONUP);
-    EXPECT_EQ(ButtonUpMessage(4), WM_MBUTTONUP);
-    for (const qint32 unknown : {0, 3, 5, -1}) {
-        EXPECT_EQ(ButtonUpMessage(unknown), 0) << unknown;
-    }
     ClickCapture capture;
     HookButtonMessage = 0;
     mDesktop->heldQueries = -1;

@@ -2,6 +2,7 @@
 #include "app/StartupHelpers.h"
 #include "app/bsLanguage.h"
 #include "app/globals.h"
+#include "support/UrlCatcher.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/ShowHelp.h"
 #include "ui/frSwitchLanguage.h"
@@ -19,18 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Receives the URLs that the program asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 void clickOk(QDialog& dialog)
 {
@@ -140,5 +129,3 @@ TEST(QtMessageBoxes, BoxesCarryTheTitleAndTheAnswer)
     EXPECT_EQ(title, AppTitle);
     EXPECT_EQ(text, QStringLiteral("Quit?"));
 }
-
-#include "test_dialogs.moc"

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/frSwitchLanguage.h"
 #include "ui/frmMain.h"
@@ -18,11 +19,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -71,15 +73,6 @@ protected:
 
     QByteArray appLog() const { return testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))); }
 
-    static void closeByUser(QWidget* window, bool expectClosed)
-    {
-        QCloseEvent event;
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        // notify, unlike sendEvent, keeps the event marked as coming from the window system.
-        qApp->notify(window, &event);
-        EXPECT_EQ(event.isAccepted(), expectClosed);
-    }
-
     QTemporaryDir mDocuments;
     QStringList mBoxes;
     QList<bsHelper::BoxIcon> mIcons;
@@ -110,10 +103,12 @@ TEST_F(StartupTest, StartLoadsTheWindowAndCloseReleasesEverything)
     EXPECT_FALSE(Settings);
     EXPECT_FALSE(InstanceMutex);
     const QList<QByteArray> lines = appLog().split('\n');
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith("*Start:Pelmora\r"));
-    EXPECT_TRUE(lines[1].endsWith("*Stop Pelmora\r"));
-    EXPECT_TRUE(lines[2].endsWith("*END*\r"));
+    // Offscreen there is no X11 session to capture clicks in.
+    EXPECT_TRUE(lines[1].endsWith("*Click-to-send is off: not an X11 session (display platform \"offscreen\")\r"));
+    EXPECT_TRUE(lines[2].endsWith("*Stop Pelmora\r"));
+    EXPECT_TRUE(lines[3].endsWith("*END*\r"));
 }
 
 TEST_F(StartupTest, WithLoggingOffOnlyTheErrorLineIsWritten)
@@ -128,7 +123,10 @@ TEST_F(StartupTest, WithLoggingOffOnlyTheErrorLineIsWritten)
     EXPECT_FALSE(log.contains("Start:"));
     EXPECT_FALSE(log.contains("Stop "));
     EXPECT_FALSE(log.contains("*END*"));
-    EXPECT_EQ(log.count('\n'), 1);
+    // The error line, and the line saying why there is no click-to-send offscreen: both are written whatever the
+    // switch says.
+    EXPECT_EQ(log.count('\n'), 2);
+    EXPECT_TRUE(log.contains("*Click-to-send is off: "));
     EXPECT_TRUE(log.contains("*bsHelper:Restart No=53 Src=bsHelper Desc="));
 }
 
@@ -158,14 +156,14 @@ TEST_F(StartupTest, TheUserIsAskedBeforeTheProgramEnds)
     QPointer<frmMain> window = mainWindow();
 
     mAnswer = bsHelper::BoxAnswer::No;
-    closeByUser(window, false);
+    EXPECT_FALSE(closeByUser(window));
     EXPECT_EQ(mBoxes, QStringList{QStringLiteral("Do you want to quit this programme?")});
     EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Question});
     EXPECT_TRUE(Settings);
     EXPECT_FALSE(appLog().contains("Stop "));
 
     mAnswer = bsHelper::BoxAnswer::Yes;
-    closeByUser(window, true);
+    EXPECT_TRUE(closeByUser(window));
     EXPECT_FALSE(Settings);
     EXPECT_TRUE(appLog().contains("Stop Pelmora\r\n"));
     EXPECT_TRUE(appLog().endsWith("*END*\r\n"));
@@ -209,4 +207,52 @@ TEST_F(StartupTest, WithNoLanguageStoredTheStartAsksForOne)
     EXPECT_TRUE(asked);
     EXPECT_EQ(CurrentLanguage, bsLanguage::German);
     EXPECT_EQ(varnok::reg_GetSettingString(MainKey, QStringLiteral("Language"), QString()), QStringLiteral("1"));
+}
+
+TEST_F(StartupTest, TheEndOfTheSessionWhileTheLanguageIsAskedClosesTheDialogThenTheProgram)
+{
+    store(QStringLiteral("Log"), QStringLiteral("1"));
+    store(QStringLiteral("Language"), QStringLiteral("0"));
+    QPointer<frSwitchLanguage> asked;
+    QTimer::singleShot(0, [&asked] {
+        asked = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(bsMain::Main(), -1);
+    EXPECT_TRUE(asked.isNull() || !asked->isVisible());
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return mainWindow() == nullptr; }, 5000));
+    EXPECT_FALSE(Settings);
+    EXPECT_TRUE(appLog().contains("*Stop Pelmora\r\n")) << appLog().constData();
+    EXPECT_TRUE(appLog().endsWith("*END*\r\n")) << appLog().constData();
+}
+
+TEST_F(StartupTest, ASettingsStoreThatCannotBeReadEndsTheStartWithItsPath)
+{
+    const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+
+    EXPECT_EQ(bsMain::Main(), 1);
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_TRUE(mBoxes[0].contains(store)) << mBoxes[0].toStdString();
+    EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Error});
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(testenv::readFile(store), QByteArray(8192, 'x'));
+    InstanceMutex.reset();
+}
+
+TEST_F(StartupTest, LogsThatCannotBeWrittenShowOneBoxAtMost)
+{
+    store(QStringLiteral("Log"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir().mkpath(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))));
+    EXPECT_EQ(bsMain::Main(), -1);
+    mainWindow()->close();
+    QTest::qWait(50);
+
+    ASSERT_EQ(mBoxes.size(), 1) << mBoxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mBoxes[0].contains(QStringLiteral("APPLOG.TXT")));
+    EXPECT_EQ(mIcons, QList{bsHelper::BoxIcon::Error});
 }

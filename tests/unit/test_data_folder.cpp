@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,10 +35,13 @@ protected:
 
 TEST_F(DataFolder, LivesInTheUsersDocumentsFolderWhateverItsName)
 {
-    for (const QString& name :
-         {QStringLiteral("Dokumente"), QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b")}) {
-        writeUserDirs(QStringLiteral("$HOME/") + name);
-        ASSERT_TRUE(bsMain::SetUpDataFolder()) << name.toStdString();
+    const QString russian = QStringLiteral("\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    // As xdg-user-dirs writes it, or with a trailing slash as a user may.
+    for (const auto& [name, written] :
+         {std::pair{QStringLiteral("Dokumente"), QStringLiteral("Dokumente")}, std::pair{russian, russian},
+          std::pair{russian, QString(russian + QLatin1Char('/'))}}) {
+        writeUserDirs(QStringLiteral("$HOME/") + written);
+        ASSERT_TRUE(bsMain::SetUpDataFolder()) << written.toStdString();
         const QString expected = testenv::homeDir() + QLatin1Char('/') + name + QStringLiteral("/Pelmora/");
         EXPECT_EQ(DataPath, expected);
         EXPECT_TRUE(QDir(expected).exists());
@@ -51,4 +57,31 @@ TEST_F(DataFolder, AStoredFolderThatDoesNotExistIsRefused)
     varnok::reg_SaveSettingString(ShellFolders, QStringLiteral("Personal"), missing);
     EXPECT_FALSE(bsMain::SetUpDataFolder());
     EXPECT_FALSE(QDir(missing).exists());
+}
+
+TEST_F(DataFolder, IsTheUsersAloneAndAFolderAlreadyThereIsAsGood)
+{
+    const QString documents = testenv::homeDir() + QStringLiteral("/private-docs");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QDir(documents + QStringLiteral("/Pelmora")).removeRecursively();
+    varnok::reg_SaveSettingString(ShellFolders, QStringLiteral("Personal"), documents);
+    const mode_t previousMask = ::umask(022);
+    ASSERT_TRUE(bsMain::SetUpDataFolder());
+    ::umask(previousMask);
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(DataPath).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // Another start made it a moment ago.
+    EXPECT_TRUE(bsMain::SetUpDataFolder());
+}
+
+TEST_F(DataFolder, WithoutADocumentsFolderNoneIsMadeAnywhere)
+{
+    for (const QString& stored : {QString(), QStringLiteral("relative/docs")}) {
+        varnok::reg_SaveSettingString(ShellFolders, QStringLiteral("Personal"), stored);
+        EXPECT_FALSE(bsMain::SetUpDataFolder()) << stored.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Pelmora")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
 }

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,17 +36,49 @@ TEST(InstanceLock, OnlyOneHolderAtATime)
     EXPECT_TRUE(second.isHeld());
 }
 
-TEST(InstanceLock, LivesInTheRuntimeFolderElseTheTempFolderWithTheUserId)
+TEST(InstanceLock, LivesInTheRuntimeFolderElseInAFolderOfTheUsersOwn)
 {
     EXPECT_EQ(InstanceLock::lockFilePath(QStringLiteral("Pelmora")),
               qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Pelmora.lock"));
 
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    // Without a runtime folder: a folder of the user's own in the temp folder, which no one else may hold.
+    QTemporaryDir temp;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
     qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString folder = temp.path() + QStringLiteral("/pelmora-") + QString::number(getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    const auto mode = [&native] {
+        struct stat info
+        {};
+        return ::lstat(native.constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+
+    ::umask(022);
     const QString fallback = InstanceLock::lockFilePath(QStringLiteral("Pelmora"));
-    qputenv("XDG_RUNTIME_DIR", saved);
-    EXPECT_EQ(fallback,
-              QDir::tempPath() + QStringLiteral("/Pelmora-") + QString::number(getuid()) + QStringLiteral(".lock"));
+    EXPECT_EQ(fallback, folder + QStringLiteral("/Pelmora.lock"));
+    EXPECT_EQ(mode(), 0700u);
+
+    // Opened up by someone: closed again. Made by another user, or a link: not used, and the program still starts.
+    ::chmod(native.constData(), 0777);
+    EXPECT_EQ(InstanceLock::lockFilePath(QStringLiteral("Pelmora")), fallback);
+    EXPECT_EQ(mode(), 0700u);
+    if (getuid() == 0) {
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+        EXPECT_TRUE(InstanceLock::lockFilePath(QStringLiteral("Pelmora")).isEmpty());
+        EXPECT_EQ(InstanceLock(QStringLiteral("Pelmora")).tryAcquire(), InstanceLock::Result::Failed);
+    }
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(temp.path(), folder));
+    EXPECT_TRUE(InstanceLock::lockFilePath(QStringLiteral("Pelmora")).isEmpty());
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedTemp.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", savedTemp);
+    }
 }
 
 TEST(InstanceLock, ALockFileThatCannotBeOpenedFails)

@@ -125,12 +125,13 @@ TEST_F(LanguageTest, NumbersWithoutAnEntryYieldTheDefaultInEveryLanguage)
     }
 }
 
-TEST_F(LanguageTest, WithNoLanguageSetEveryLookupYieldsTheDefault)
+TEST_F(LanguageTest, ALanguageNumberOtherThanGermanReadsAsEnglish)
 {
     for (const qint32 language : {0, 3, -2}) {
         CurrentLanguage = language;
-        EXPECT_EQ(bsLanguage::GetText(29, QStringLiteral("Change")), QStringLiteral("Change"));
-        EXPECT_TRUE(bsLanguage::GetText(0).isEmpty());
+        EXPECT_EQ(bsLanguage::GetText(29, QStringLiteral("Change")),
+                  QStringLiteral("Do you want to quit this programme?"));
+        EXPECT_EQ(bsLanguage::GetText(0), QStringLiteral("Cannot write to 'My Documents'"));
     }
 }
 

@@ -5,11 +5,17 @@
 #include "app/globals.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,7 +127,20 @@ TEST_F(LogFileTest, SmsLogStartsWithTheHeaderAndJoinsServerLines)
     EXPECT_EQ(contents(SmsLogFile), QByteArray("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n"
                                                "2007-05-14T09:03:07\t00491701234567\tSch\xF6ne Gr\xFC\xDF"
                                                "e\tTrue\tOK||ID 17\r\n"
-                                               "2007-05-14T09:03:07\t0044 20\ta\tb\tFalse\tbad|x|y\r\n"));
+                                               "2007-05-14T09:03:07\t0044 20\ta b\tFalse\tbad|x|y\r\n"));
+}
+
+TEST_F(LogFileTest, TabsAndLineBreaksInAnyFieldCannotSplitOrForgeARow)
+{
+    // A text that would otherwise add a whole row of its own.
+    const QString forged = QStringLiteral("hi\r\n2007-01-01T00:00:00\t0049\tforged\tTrue\tOK");
+    bsLogFile::WriteSmsLog(QStringLiteral("0049\t1"), forged, true, QStringLiteral("a\tb\r\nc"));
+
+    const QList<QByteArray> lines = contents(SmsLogFile).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QByteArray("2007-05-14T09:03:07\t0049 1\thi||2007-01-01T00:00:00 0049 forged True OK\tTrue\t"
+                                   "a b||c\r"));
+    EXPECT_EQ(lines[1].count('\t'), 4);
 }
 
 TEST_F(LogFileTest, SmsLogHeaderGoesOnlyIntoAnEmptyFile)
@@ -153,21 +172,106 @@ TEST_F(LogFileTest, SwitchesAreReadAtEveryCall)
     EXPECT_EQ(contents(AppLogFile), QByteArray("2007-05-14T09:03:07*on\r\n"));
 }
 
-TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesAnErrorAndTheEntryIsLost)
+TEST_F(LogFileTest, ALogThatCannotBeWrittenStopsNobodyAndIsReportedOnce)
 {
-    const QString missingFolder = DataPath + QStringLiteral("missing/");
-    AppLogFile = missingFolder + QStringLiteral("APPLOG.TXT");
-    TraceFile = missingFolder + QStringLiteral("TRACE.TXT");
-    SmsLogFile = missingFolder + QStringLiteral("SMSLOG.TXT");
+    // A missing folder, a folder in the file's place, a file that may not be written.
+    const QString readOnly = DataPath + QStringLiteral("readonly.txt");
+    QFile(readOnly).open(QIODevice::WriteOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+    ASSERT_TRUE(QDir().mkdir(DataPath + QStringLiteral("TRACE.TXT")));
+    AppLogFile = DataPath + QStringLiteral("missing/APPLOG.TXT");
+    SmsLogFile = readOnly;
 
-    EXPECT_THROW(bsLogFile::WriteAppLog(QStringLiteral("x"), true), ProgramError);
-    EXPECT_THROW(bsLogFile::WriteTrace(true, QStringLiteral("h"), QStringLiteral("b")), ProgramError);
-    EXPECT_THROW(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString()), ProgramError);
-    try {
-        bsLogFile::WriteAppLog(QStringLiteral("x"), true);
-    } catch (const ProgramError& error) {
-        EXPECT_EQ(error.Number(), ErrorNumber::PathFileAccess);
+    QStringList reports;
+    const bsLogFile::FailureReport previous =
+        bsLogFile::SetFailureReport([&reports](const QString& description) { reports.append(description); });
+    bool written = true;
+    EXPECT_NO_THROW(written = bsLogFile::WriteAppLog(QStringLiteral("x"), true));
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(bsLogFile::WriteTrace(true, QStringLiteral("h"), QStringLiteral("b")));
+    // Root may write any file: only a normal user sees this one refused.
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString()));
     }
+    bsLogFile::SetFailureReport(previous);
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(AppLogFile)) << reports[0].toStdString();
+}
+
+TEST_F(LogFileTest, LogsAreTheUsersAloneAndNeverFollowALink)
+{
+    const mode_t previousMask = ::umask(022);
+    bsLogFile::WriteAppLog(QStringLiteral("x"), true);
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("x"), true, QString());
+    ::umask(previousMask);
+    for (const QString& file : {AppLogFile, SmsLogFile}) {
+        struct stat info
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
+
+    // A link planted in the trace's place points at a file of the user's that must stay as it is.
+    const QString target = DataPath + QStringLiteral("precious.txt");
+    QFile precious(target);
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep");
+    precious.close();
+    ASSERT_TRUE(QFile::link(target, TraceFile));
+    const bsLogFile::FailureReport previous = bsLogFile::SetFailureReport([](const QString&) {});
+    EXPECT_FALSE(bsLogFile::WriteTrace(true, QStringLiteral("h"), QStringLiteral("b")));
+    bsLogFile::SetFailureReport(previous);
+    EXPECT_EQ(contents(target), QByteArray("keep"));
+}
+
+TEST_F(LogFileTest, ASmsLogLockedByAnotherWriterIsAFailedEntryAfterAShortWait)
+{
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("first"), true, QString());
+    const int holder = ::open(QFile::encodeName(SmsLogFile).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    // Another open file description of the same file, as another process would have.
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    QStringList reports;
+    const bsLogFile::FailureReport previous =
+        bsLogFile::SetFailureReport([&reports](const QString& description) { reports.append(description); });
+    EXPECT_FALSE(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("second"), true, QString()));
+    bsLogFile::SetFailureReport(previous);
+    ::close(holder);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_FALSE(contents(SmsLogFile).contains("second"));
+}
+
+TEST_F(LogFileTest, OnAFullDiskARowIsWrittenWholeOrNotAtAll)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray path = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    }
+    SmsLogFile = mountPoint.filePath(QStringLiteral("SMSLOG.TXT"));
+    {
+        // Fill the disk up to a little room.
+        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(filler.size() - 8192));
+    }
+    QStringList reports;
+    const bsLogFile::FailureReport previous =
+        bsLogFile::SetFailureReport([&reports](const QString& description) { reports.append(description); });
+    EXPECT_TRUE(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("short"), true, QString()));
+    const QByteArray before = contents(SmsLogFile);
+    EXPECT_FALSE(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QString(20000, QLatin1Char('y')), true, QString()));
+    EXPECT_EQ(contents(SmsLogFile), before);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("after"), true, QString()));
+    bsLogFile::SetFailureReport(previous);
+    EXPECT_EQ(contents(SmsLogFile), before + "2007-05-14T09:03:07\t0049\tafter\tTrue\t\r\n");
+    ::umount(path.constData());
 }
 
 TEST_F(LogFileTest, EntriesOfConcurrentWritersNeverInterleave)

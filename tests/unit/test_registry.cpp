@@ -272,3 +272,24 @@ TEST_F(RegistryTest, ABrokenStoreFileFailsEveryCallAndIsNeverReplaced)
     EXPECT_EQ(store(HKEY_CURRENT_USER, "", "V", REG_SZ, "x"), ERROR_CANTOPEN);
     EXPECT_EQ(load(HKEY_CURRENT_USER, "", "V").result, ERROR_CANTOPEN);
 }
+
+TEST_F(RegistryTest, ALinkPlantedInTheStoresPlaceIsNotFollowed)
+{
+    // The link points at a store of another's: it is neither read nor written.
+    const QString elsewhere = testenv::homeDir() + QStringLiteral("/other-store.sqlite");
+    QFile::remove(elsewhere);
+    {
+        const QByteArray saved = qgetenv("VARNOK_REGISTRY_DIR");
+        qputenv("VARNOK_REGISTRY_DIR", QFile::encodeName(testenv::homeDir()));
+        QFile::remove(QString::fromStdString(storePath()));
+        ASSERT_EQ(store(HKEY_CURRENT_USER, "Software", "V", REG_SZ, "theirs"), ERROR_SUCCESS);
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(storePath()), elsewhere));
+        qputenv("VARNOK_REGISTRY_DIR", saved);
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, QString::fromStdString(storePath())));
+    const QByteArray before = testenv::readFile(elsewhere);
+
+    EXPECT_NE(load(HKEY_CURRENT_USER, "Software", "V").result, ERROR_SUCCESS);
+    EXPECT_NE(store(HKEY_CURRENT_USER, "Software", "V", REG_SZ, "mine"), ERROR_SUCCESS);
+    EXPECT_EQ(testenv::readFile(elsewhere), before);
+}

@@ -2,11 +2,13 @@
 // process without the right to write the machine hive.
 
 #include "RegistryTestSupport.h"
+#include "app/varnokbinding.h"
 #include "platform/winapi/RegistryDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
@@ -90,6 +92,39 @@ TEST_F(RegistryProcessTest, TwoWritersAtTheSameMomentLoseNothing)
         }
     }
     EXPECT_EQ(found, 2 * ValuesPerWriter);
+}
+
+TEST_F(RegistryProcessTest, AValueReadWhileAnotherProcessRewritesItIsNeverTakenAsAbsent)
+{
+    // Values of changing length, the longer one beyond any first guess of the reader.
+    const std::string shortText = "1";
+    const std::string longText(1000, 'x');
+    ASSERT_EQ(store(HKEY_CURRENT_USER, Key, "Changing", REG_SZ, shortText + '\0'), ERROR_SUCCESS);
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    const pid_t writer = spawn([&] {
+        close(stop[1]);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char done = 0;
+        for (int i = 0; read(stop[0], &done, 1) != 0; ++i) {
+            if (store(HKEY_CURRENT_USER, Key, "Changing", REG_SZ, (i % 2 == 0 ? longText : shortText) + '\0') !=
+                ERROR_SUCCESS) {
+                return 1;
+            }
+        }
+        return 0;
+    });
+    close(stop[0]);
+
+    int absent = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QString read = varnok::reg_GetSettingString(QString::fromStdString(Key), QStringLiteral("Changing"),
+                                                          QStringLiteral("absent"));
+        absent += read == QStringLiteral("absent") ? 1 : 0;
+    }
+    close(stop[1]);
+    EXPECT_EQ(exitCode(writer), 0);
+    EXPECT_EQ(absent, 0);
 }
 
 TEST_F(RegistryProcessTest, AWriterKilledMidwayLeavesEveryReturnedWrite)

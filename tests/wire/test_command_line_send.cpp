@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,25 +57,37 @@ protected:
         }
     }
 
-    // Runs the program without any display while this process's fake gateway serves it.
-    Outcome run(const QStringList& arguments)
+    // Starts the program without any display; this process's fake gateway serves it while the test waits.
+    static void start(QProcess& program, const QStringList& arguments)
     {
-        QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QLatin1String(name));
         }
         program.setProcessEnvironment(environment);
-        QEventLoop loop;
-        QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
         program.start(testenv::buildDir() + QStringLiteral("/pelmora"),
                       QStringList{QStringLiteral("--send")} + arguments);
-        loop.exec();
+    }
+
+    static Outcome finish(QProcess& program)
+    {
+        if (program.state() != QProcess::NotRunning) {
+            QEventLoop loop;
+            QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         program.waitForFinished();
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
                 QString::fromLocal8Bit(program.readAllStandardOutput()),
                 QString::fromLocal8Bit(program.readAllStandardError())};
+    }
+
+    Outcome run(const QStringList& arguments)
+    {
+        QProcess program;
+        start(program, arguments);
+        return finish(program);
     }
 
     QString dataFile(const char* name) const
@@ -157,5 +173,98 @@ TEST_F(CommandLineSend, GatewayWithoutAccessDataSendsNothing)
     const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, QStringLiteral("Please setup the interface first!\n"));
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(CommandLineSend, TheEndOfTheSessionWaitsForTheSendAndItsLogRow)
+{
+    server.setHoldAnswers(true);
+    QProcess program;
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().value(0).endsWith("\r\n\r\n"); }, 15000));
+    // The gateway has the message when the session ends.
+    program.terminate();
+    QTest::qWait(200);
+    server.releaseAnswers();
+
+    const Outcome outcome = finish(program);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\t")));
+}
+
+TEST_F(CommandLineSend, AnOutcomeThatCannotBePrintedExitsWithOne)
+{
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    const Outcome outcome = finish(program);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(outcome.err.isEmpty());
+    // The message went out all the same, and the log says so.
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\t")));
+}
+
+TEST_F(CommandLineSend, UnwritableLogsNeitherStopNorChangeTheSend)
+{
+    for (const char* name : {"APPLOG.TXT", "TRACE.TXT"}) {
+        ASSERT_TRUE(QDir().mkpath(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name))));
+    }
+    const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
+    EXPECT_EQ(server.connectionCount(), 1);
+    // Reported once, however many entries were lost.
+    EXPECT_EQ(outcome.err.count(QLatin1Char('\n')), 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(QStringLiteral("APPLOG.TXT"))) << outcome.err.toStdString();
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\tServer response: ||ID: 77")));
+}
+
+TEST_F(CommandLineSend, ASettingsStoreThatCannotBeReadIsReportedAndKept)
+{
+    const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
+    const QByteArray damaged = QByteArray("not a settings store at all, but a file of another kind").repeated(200);
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.err.contains(store)) << outcome.err.toStdString();
+    EXPECT_EQ(testenv::readFile(store), damaged);
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(CommandLineSend, ALockedSettingsStoreIsReportedAfterOneWait)
+{
+    const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &db), SQLITE_OK);
+    // Another program holds the store to itself.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.err.contains(store)) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(QStringLiteral("locked"))) << outcome.err.toStdString();
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(CommandLineSend, WithoutADocumentsFolderNoDataFolderIsMadeElsewhere)
+{
+    varnok::reg_SaveSettingString(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Personal"), QString());
+    QProcess program;
+    program.setWorkingDirectory(documents.path());
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    const Outcome outcome = finish(program);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, QStringLiteral("Cannot write to 'My Documents'\n"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Pelmora")));
+    EXPECT_FALSE(QFileInfo::exists(documents.filePath(QStringLiteral("Pelmora"))));
     EXPECT_EQ(server.connectionCount(), 0);
 }

@@ -1,15 +1,15 @@
 #include "x11/PhoneEditor.h"
 
-#include "support/DesktopTools.h"
+#include "support/X11Desktop.h"
 
 #include <QFile>
 #include <QTest>
 
-using desktoptools::xdotool;
+using x11desktop::Patience;
+using x11desktop::xdotool;
 
 namespace {
 
-constexpr int Patience = 15000;
 constexpr int Lines = 8;
 // Where the text starts and how far apart its lines are, in the editor's default monospace font.
 constexpr int TextTop = 26;

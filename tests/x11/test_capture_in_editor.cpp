@@ -3,7 +3,7 @@
 #include "capture/ClickCapture.h"
 #include "capture/MouseHook.h"
 #include "platform/DesktopInput.h"
-#include "support/DesktopTools.h"
+#include "support/X11Desktop.h"
 #include "x11/PhoneEditor.h"
 
 #include <QSignalSpy>
@@ -12,9 +12,9 @@
 
 namespace {
 
-using desktoptools::xdotool;
+using x11desktop::Patience;
+using x11desktop::xdotool;
 
-constexpr int Patience = 15000;
 constexpr qint32 WM_RBUTTONUP = 517;
 
 QStringList arguments(const char* list)
@@ -77,23 +77,23 @@ PhoneEditor* CaptureInEditorTest::editor = nullptr;
 
 TEST_F(CaptureInEditorTest, CopiesTheClickedNumberAndPutsThePlainTextClipboardBack)
 {
-    ASSERT_TRUE(desktoptools::offerClipboard(QStringLiteral("UTF8_STRING"), "words the user copied"));
+    ASSERT_TRUE(x11desktop::offerClipboard(QStringLiteral("UTF8_STRING"), "words the user copied"));
     QSignalSpy captured(&mCapture, &ClickCapture::textCaptured);
     altRightClick(PhoneEditor::onNumber(2));
     ASSERT_TRUE(arrives(captured));
     EXPECT_EQ(captured.takeFirst().value(0).toString(), PhoneEditor::Number);
-    EXPECT_EQ(desktoptools::clipboardContent(QStringLiteral("UTF8_STRING")), "words the user copied");
+    EXPECT_EQ(x11desktop::clipboardContent(QStringLiteral("UTF8_STRING")), "words the user copied");
 }
 
 TEST_F(CaptureInEditorTest, PutsAnImageClipboardBack)
 {
     const QByteArray png = QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
-    ASSERT_TRUE(desktoptools::offerClipboard(QStringLiteral("image/png"), png));
+    ASSERT_TRUE(x11desktop::offerClipboard(QStringLiteral("image/png"), png));
     QSignalSpy captured(&mCapture, &ClickCapture::textCaptured);
     altRightClick(PhoneEditor::onNumber(4));
     ASSERT_TRUE(arrives(captured));
-    EXPECT_EQ(desktoptools::clipboardContent(QStringLiteral("image/png")), png);
+    EXPECT_EQ(x11desktop::clipboardContent(QStringLiteral("image/png")), png);
 }
 
 TEST_F(CaptureInEditorTest, IgnoresClicksWithoutTheModifierOrWithAnotherButton)

@@ -1,7 +1,7 @@
 // The mouse-hook library on a real X server, clicked with xdotool.
 
 #include "capture/dsmousebinding.h"
-#include "support/DesktopTools.h"
+#include "support/X11Desktop.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,9 +14,9 @@
 
 namespace {
 
-using desktoptools::xdotool;
+using x11desktop::Patience;
+using x11desktop::xdotool;
 
-constexpr int Patience = 15000;
 constexpr int32_t WM_LBUTTONUP = 514;
 constexpr int32_t WM_RBUTTONUP = 517;
 constexpr int32_t WM_MBUTTONUP = 520;

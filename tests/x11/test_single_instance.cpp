@@ -2,8 +2,8 @@
 
 #include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
-#include "support/DesktopTools.h"
 #include "support/TestEnvironment.h"
+#include "support/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +17,19 @@
 
 namespace {
 
-using desktoptools::xdotool;
-
 const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
 const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
-// Generous limits against a hung program; nothing here measures speed.
-constexpr int Patience = 15000;
+using x11desktop::Patience;
 
 // The mapped top-level windows captioned "Pelmora".
 QStringList visibleMainWindows()
 {
-    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("^Pelmora$")});
-    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+    return x11desktop::visibleWindowsNamed(QStringLiteral("Pelmora"));
 }
 
 QString focusedWindow()
 {
-    return xdotool({QStringLiteral("getwindowfocus")});
+    return x11desktop::xdotool({QStringLiteral("getwindowfocus")});
 }
 
 class SingleInstanceTest : public ::testing::Test

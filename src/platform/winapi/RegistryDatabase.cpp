@@ -136,8 +136,9 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
         return errno == ENOENT ? ERROR_FILE_NOT_FOUND : fromErrno(errno, ERROR_CANTOPEN);
     }
     sqlite3* db = nullptr;
-    // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error.
-    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error. A link
+    // planted in the store's place is refused rather than followed.
+    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
     if (opened != SQLITE_OK) {
         return database->error(opened);
@@ -230,6 +231,9 @@ int32_t RegistryDatabase::error(int code) const
         return ERROR_BADDB;
     case SQLITE_NOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_SHARING_VIOLATION;
     default:
         return ERROR_CANTWRITE;
     }

@@ -10,6 +10,7 @@ constexpr int32_t ERROR_ACCESS_DENIED = 5;
 constexpr int32_t ERROR_INVALID_HANDLE = 6;
 constexpr int32_t ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr int32_t ERROR_WRITE_FAULT = 29;
+constexpr int32_t ERROR_SHARING_VIOLATION = 32;
 constexpr int32_t ERROR_INVALID_PARAMETER = 87;
 constexpr int32_t ERROR_MORE_DATA = 234;
 constexpr int32_t ERROR_BADDB = 1009;

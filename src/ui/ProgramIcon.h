@@ -1,0 +1,13 @@
+#pragma once
+// The program icon (window and notification icon) and the logo of the main window, drawn at run time.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace ui {
+
+QIcon ProgramIcon();
+// The logo at the given size in device-independent pixels.
+QPixmap Logo(QSize size);
+
+} // namespace ui

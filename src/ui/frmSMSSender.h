@@ -1,0 +1,61 @@
+#pragma once
+// The send dialog: recipient, message, one button per stored template, OK and Cancel. It is opened without a
+// modal loop; OK checks the input, sends through the current gateway, logs the send, shows the outcome and closes,
+// whether the send succeeded or not. While a send runs the dialog refuses to close.
+
+#include <QDialog>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmSMSSender : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The open dialog, created when there is none.
+    static frmSMSSender* Load();
+
+    // Shows the dialog (again) and makes it the active window.
+    void ShowDialog();
+    QLineEdit* txRecipient() const { return mTxRecipient; }
+    QLineEdit* txMessage() const { return mTxMessage; }
+    // True from the moment a message is handed to the gateway until the dialog closes.
+    bool IsBusy() const { return mBolBusy; }
+
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit frmSMSSender(QWidget* parent = nullptr);
+
+    void CreateControls();
+    void Form_Load();
+    void AddTemplateButtons();
+    void GrowToFitBottom();
+    void Form_Activate();
+    void cmdTemplate_Click(qint32 index);
+    void cmdOK_Click();
+    // The send itself, from the wait cursor to the outcome box.
+    void SendMessage(const QString& recipient, const QString& text);
+
+    QPushButton* mCmdTemplatePrototype;
+    std::array<QPushButton*, 11> mCmdTemplate{};
+    QFrame* picBottom;
+    QFrame* Line1;
+    QLabel* lblRecipient;
+    QLineEdit* mTxRecipient;
+    QLabel* lblMessage;
+    QLineEdit* mTxMessage;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    int mRunningTop = 0;
+    bool mBolBusy = false;
+};

@@ -1,0 +1,77 @@
+#include "support/X11Desktop.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <X11/Xlib.h>
+
+namespace x11desktop {
+
+namespace {
+
+// Waits for the tool's end while this process's events run on: the tool may ask this process for the clipboard.
+bool finish(QProcess& process)
+{
+    return process.waitForStarted(Patience) &&
+           QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, Patience);
+}
+
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    finish(process);
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+QString xdotool(const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments)).trimmed();
+}
+
+QStringList visibleWindowsNamed(const QString& caption)
+{
+    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$')});
+    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+}
+
+bool requestClose(const QString& windowId)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windowId.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+QByteArray clipboardContent(const QString& target)
+{
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                         QStringLiteral("-o"), QStringLiteral("-t"), target});
+}
+
+bool offerClipboard(const QString& target, const QByteArray& data)
+{
+    // xclip forks a child that keeps serving the clipboard; the parent ends once the child owns it.
+    QProcess process;
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                            QStringLiteral("-t"), target, QStringLiteral("-i")});
+    process.write(data);
+    process.closeWriteChannel();
+    return finish(process) && process.exitCode() == 0;
+}
+
+} // namespace x11desktop

@@ -1,0 +1,231 @@
+// The main window driven through its real widgets, offscreen.
+
+#include "gateways/iSMSGateWay.h"
+#include "support/ProgramFixture.h"
+#include "support/UrlCatcher.h"
+#include "ui/clsSystray.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+template <typename Widget> Widget* control(QWidget* window, const char* name)
+{
+    auto* found = window->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+class MainWindowTest : public ProgramFixture
+{};
+
+} // namespace
+
+TEST_F(MainWindowTest, AFirstStartShowsTheDefaultsAndStoresNothing)
+{
+    frmMain* window = start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(6855 / 15, 4365 / 15));
+
+    QStringList mouseCaptions;
+    int lastTop = -1;
+    for (const char* name : {"optMouse(0)", "optMouse(1)", "optMouse(2)"}) {
+        auto* option = control<QRadioButton>(window, name);
+        mouseCaptions.append(option->text());
+        EXPECT_GT(option->y(), lastTop);
+        lastTop = option->y();
+    }
+    EXPECT_EQ(mouseCaptions, (QStringList{QStringLiteral("Left"), QStringLiteral("Middle"), QStringLiteral("Right")}));
+    EXPECT_TRUE(control<QRadioButton>(window, "optMouse(2)")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(window, "optKey(0)")->isChecked());
+    for (const char* name : {"chk(0)", "chk(1)", "chk(2)", "chk(3)"}) {
+        EXPECT_FALSE(control<QCheckBox>(window, name)->isChecked()) << name;
+    }
+    EXPECT_EQ(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("V1.0.0"));
+    EXPECT_EQ(control<QLabel>(window, "lblGateway")->text(), Gateway->HomePage());
+    EXPECT_EQ(HookButtonMessage, MouseMessage::RightButtonUp);
+    EXPECT_EQ(HookAddKey, 18);
+    EXPECT_TRUE(HookActive);
+    // Loading the controls stored nothing.
+    for (const char* name : {"MouseButton", "AddKey", "Log", "CountryCode"}) {
+        EXPECT_EQ(stored(QString::fromLatin1(name)), QStringLiteral("<absent>")) << name;
+    }
+}
+
+TEST_F(MainWindowTest, TextsComeFromTheCatalogueInTheCurrentLanguage)
+{
+    store(QStringLiteral("Language"), QStringLiteral("1"));
+    frmMain* window = start();
+    EXPECT_EQ(control<QCheckBox>(window, "chk(0)")->text(), QStringLiteral("Automatisch starten"));
+    EXPECT_EQ(control<QCheckBox>(window, "chk(0)")->toolTip(),
+              QStringLiteral("Soll das Programm automatisch gestarten werden?"));
+    EXPECT_EQ(control<QCheckBox>(window, "chk(2)")->text(), QStringLiteral("Als Symbol anzeigen"));
+    EXPECT_EQ(control<QCheckBox>(window, "chk(3)")->text(), QStringLiteral("SMS Versand protokollieren"));
+    EXPECT_EQ(control<QGroupBox>(window, "frControlKey")->title(), QStringLiteral("[Schalttaste]"));
+    EXPECT_EQ(control<QRadioButton>(window, "optKey(2)")->text(), QStringLiteral("Umschalt"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdSendSMS")->text(), QStringLiteral("Manueller SMS Versand"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdLanguage")->text(), QStringLiteral("EN - DE"));
+    EXPECT_EQ(control<QLabel>(window, "lblCountryCode")->text(), QStringLiteral("Landesvorwahl"));
+}
+
+TEST_F(MainWindowTest, EachOptionIsStoredAtOnceWithAllOthers)
+{
+    store(QStringLiteral("CountryCode"), QStringLiteral("0049"));
+    frmMain* window = start();
+
+    struct Case
+    {
+        const char* control;
+        const char* value;
+        QString stored;
+        qint32 buttonMessage;
+        qint32 addKey;
+    };
+    const Case cases[] = {
+        {"optMouse(1)", "MouseButton", QStringLiteral("4"), MouseMessage::MiddleButtonUp, 18},
+        {"optMouse(0)", "MouseButton", QStringLiteral("1"), MouseMessage::LeftButtonUp, 18},
+        {"optMouse(2)", "MouseButton", QStringLiteral("2"), MouseMessage::RightButtonUp, 18},
+        {"optKey(1)", "AddKey", QStringLiteral("17"), MouseMessage::RightButtonUp, 17},
+        {"optKey(2)", "AddKey", QStringLiteral("16"), MouseMessage::RightButtonUp, 16},
+        {"optKey(0)", "AddKey", QStringLiteral("18"), MouseMessage::RightButtonUp, 18},
+        {"chk(0)", "AutoStart", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
+        {"chk(1)", "Log", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
+        {"chk(2)", "GotoSystray", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
+        {"chk(3)", "LogSMS", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
+    };
+    for (const Case& test : cases) {
+        auto* button = control<QAbstractButton>(window, test.control);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        EXPECT_EQ(stored(QString::fromLatin1(test.value)), test.stored) << test.control;
+        EXPECT_EQ(HookButtonMessage, test.buttonMessage) << test.control;
+        EXPECT_EQ(HookAddKey, test.addKey) << test.control;
+        // Every change stores every option, the country code included.
+        EXPECT_EQ(stored(QStringLiteral("CountryCode")), QStringLiteral("0049")) << test.control;
+    }
+    QTest::mouseClick(control<QCheckBox>(window, "chk(1)"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(stored(QStringLiteral("Log")), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTest, AStoredMouseButtonOf3SelectsNoneUntilTheNextChange)
+{
+    store(QStringLiteral("MouseButton"), QStringLiteral("3"));
+    frmMain* window = start();
+    for (const char* name : {"optMouse(0)", "optMouse(1)", "optMouse(2)"}) {
+        EXPECT_FALSE(control<QRadioButton>(window, name)->isChecked()) << name;
+    }
+    EXPECT_EQ(HookButtonMessage, 0);
+
+    QTest::mouseClick(control<QCheckBox>(window, "chk(0)"), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(stored(QStringLiteral("MouseButton")), QStringLiteral("2"));
+    EXPECT_EQ(HookButtonMessage, MouseMessage::RightButtonUp);
+}
+
+TEST_F(MainWindowTest, TheCountryCodeMustBeginWith00)
+{
+    frmMain* window = start();
+    QApplication::setActiveWindow(window);
+    auto* field = control<QLineEdit>(window, "txCountryCode");
+    EXPECT_EQ(field->maxLength(), 6);
+
+    struct Case
+    {
+        QString typed;
+        bool accepted;
+    };
+    for (const Case& test :
+         {Case{QStringLiteral("49"), false}, Case{QStringLiteral("0049"), true}, Case{QStringLiteral("00ab"), true}}) {
+        mBoxes.clear();
+        field->setFocus();
+        field->setText(test.typed);
+        // Enter moves on to the next control, as Tab does, and that runs the check.
+        QTest::keyClick(field, Qt::Key_Return);
+        if (test.accepted) {
+            EXPECT_TRUE(mBoxes.isEmpty()) << test.typed.toStdString();
+            EXPECT_NE(QApplication::focusWidget(), field);
+            EXPECT_EQ(stored(QStringLiteral("CountryCode")), test.typed);
+        } else {
+            ASSERT_EQ(mBoxes.size(), 1);
+            EXPECT_EQ(mBoxes[0].text, QStringLiteral("Enter the countrycode\r\ne.g. 001=USA, 0044=UK"));
+            EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(stored(QStringLiteral("CountryCode")), QStringLiteral("<absent>"));
+            // A click on an option while the code is refused keeps the code out of the settings.
+            field->setFocus();
+            QTest::mouseClick(control<QCheckBox>(window, "chk(1)"), Qt::LeftButton, {}, QPoint(6, 10));
+            EXPECT_EQ(stored(QStringLiteral("CountryCode")), Settings->CountryCode());
+            EXPECT_NE(Settings->CountryCode(), test.typed);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheProviderLabelOpensItsWebSite)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    frmMain* window = start();
+    auto* label = control<QLabel>(window, "lblGateway");
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://") + Gateway->HomePage()));
+}
+
+TEST_F(MainWindowTest, WithoutANotificationAreaHidingMinimisesTheWindowInstead)
+{
+    ASSERT_FALSE(clsSystray::IsAvailable());
+    store(QStringLiteral("GotoSystray"), QStringLiteral("1"));
+    frmMain* window = start();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(window->TrayIcon(), nullptr);
+
+    // Minimising by hand leaves it reachable as well.
+    window->Activate();
+    window->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->TrayIcon(), nullptr);
+}
+
+TEST_F(MainWindowTest, AltF1ShowsTheAboutBoxAndTheFocusedControlNeverSeesTheKey)
+{
+    frmMain* window = start();
+    QApplication::setActiveWindow(window);
+    auto* field = control<QLineEdit>(window, "txCountryCode");
+    field->setFocus();
+    field->setText(QStringLiteral("0049"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_F1, Qt::AltModifier);
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
+    EXPECT_TRUE(mBoxes[0].text.contains(QStringLiteral("V1.0.0")));
+    EXPECT_TRUE(field->hasSelectedText());
+
+    for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        QTest::keyClick(field, Qt::Key_F1, modifier);
+    }
+    EXPECT_EQ(mBoxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, SendSmsManuallyOpensOneSendDialog)
+{
+    frmMain* window = start();
+    auto* button = control<QPushButton>(window, "cmdSendSMS");
+    QTest::mouseClick(button, Qt::LeftButton);
+    frmSMSSender* dialog = openSendDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(openSendDialog(), dialog);
+    EXPECT_EQ(frmSMSSender::Load(), dialog);
+}

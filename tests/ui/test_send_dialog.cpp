@@ -1,0 +1,275 @@
+// The send dialog driven through its real widgets, offscreen, against a fake gateway.
+
+#include "support/ProgramFixture.h"
+#include "ui/DialogHelpers.h"
+#include "ui/clsTextTemplates.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+void storeTemplate(int number, const QString& text)
+{
+    varnok::reg_SaveSettingString(clsTextTemplates::Key(), QString::number(number), text);
+}
+
+class SendDialogTest : public ProgramFixture
+{
+protected:
+    frmSMSSender* openDialog()
+    {
+        if (!mainWindow()) {
+            start();
+        }
+        frmSMSSender* dialog = frmSMSSender::Load();
+        dialog->ShowDialog();
+        QApplication::setActiveWindow(dialog);
+        return dialog;
+    }
+
+    static QPushButton* button(QWidget* dialog, const QString& name) { return dialog->findChild<QPushButton*>(name); }
+
+    static QList<QPushButton*> templateButtons(QWidget* dialog)
+    {
+        QList<QPushButton*> buttons;
+        for (QPushButton* found : dialog->findChildren<QPushButton*>()) {
+            if (found->objectName().startsWith(QStringLiteral("cmdTemplate(")) && found->isVisible()) {
+                buttons.append(found);
+            }
+        }
+        return buttons;
+    }
+
+    void type(frmSMSSender* dialog, const QString& recipient, const QString& text)
+    {
+        dialog->txRecipient()->setText(recipient);
+        dialog->txMessage()->setText(text);
+    }
+
+    FakeServer mServer;
+};
+
+} // namespace
+
+TEST_F(SendDialogTest, WithoutTemplatesTheBottomPanelMovesUp)
+{
+    frmSMSSender* dialog = openDialog();
+    EXPECT_TRUE(templateButtons(dialog).isEmpty());
+    EXPECT_EQ(dialog->findChild<QFrame*>(QStringLiteral("picBottom"))->y(), 90 / 15);
+    EXPECT_EQ(dialog->size(), QSize(8490 / 15, 2280 / 15));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Send an SMS"));
+    EXPECT_EQ(button(dialog, QStringLiteral("cmdCancel"))->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(dialog->txMessage()->maxLength(), 160);
+    EXPECT_EQ(dialog->txRecipient()->maxLength(), 30);
+}
+
+TEST_F(SendDialogTest, StoredTemplatesGetAButtonEachInOrderAndAClickInsertsTheWholeText)
+{
+    const QString longText = QStringLiteral("Please call me back as soon as you can, the meeting about the new offices "
+                                            "has moved to Thursday afternoon at three o'clock sharp");
+    storeTemplate(2, QStringLiteral("On my way"));
+    storeTemplate(5, longText);
+    frmSMSSender* dialog = openDialog();
+
+    const QList<QPushButton*> buttons = templateButtons(dialog);
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->objectName(), QStringLiteral("cmdTemplate(2)"));
+    EXPECT_EQ(buttons[0]->y(), 90 / 15);
+    EXPECT_EQ(buttons[1]->y(), 540 / 15);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("On my way"));
+    EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("Select a template"));
+    EXPECT_TRUE(buttons[1]->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(longText.startsWith(buttons[1]->text().chopped(1)));
+    EXPECT_LT(buttons[1]->fontMetrics().horizontalAdvance(buttons[1]->text()), buttons[1]->width());
+    EXPECT_EQ(dialog->findChild<QFrame*>(QStringLiteral("picBottom"))->y(), 990 / 15);
+    // The dialog grew for the panel.
+    EXPECT_GT(dialog->height(), 2280 / 15);
+
+    dialog->txMessage()->setText(QStringLiteral("typed"));
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(dialog->txMessage()->text(), longText.left(160));
+}
+
+TEST_F(SendDialogTest, FitTextToWidthKeepsATextThatFits)
+{
+    QPushButton button;
+    EXPECT_EQ(bsHelper::FitTextToWidth(&button, QStringLiteral("short"), 8000), QStringLiteral("short"));
+    EXPECT_EQ(bsHelper::FitTextToWidth(&button, QStringLiteral("a rather long text"), 300).right(1),
+              QString(QChar(0x2026)));
+}
+
+TEST_F(SendDialogTest, TheFocusGoesToTheFirstFieldThatNeedsTyping)
+{
+    frmSMSSender* dialog = openDialog();
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->txRecipient()->hasFocus(); }, 2000));
+    dialog->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened by the capture with a recipient already filled.
+    frmSMSSender* prefilled = frmSMSSender::Load();
+    prefilled->txRecipient()->setText(QStringLiteral("0170 1234567"));
+    prefilled->ShowDialog();
+    QApplication::setActiveWindow(prefilled);
+    EXPECT_TRUE(QTest::qWaitFor([prefilled] { return prefilled->txMessage()->hasFocus(); }, 2000));
+}
+
+TEST_F(SendDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent)
+{
+    useFakeGateway(mServer);
+    frmSMSSender* dialog = openDialog();
+    struct Case
+    {
+        QString recipient;
+        QString text;
+        QString message;
+        QLineEdit* (frmSMSSender::*field)() const;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QStringLiteral("No text!"), &frmSMSSender::txMessage},
+        {QStringLiteral("0170 1234567"), QString(), QStringLiteral("No text!"), &frmSMSSender::txMessage},
+        {QStringLiteral("Hello you"), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"),
+         &frmSMSSender::txRecipient},
+        {QString(), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"), &frmSMSSender::txRecipient},
+        {QStringLiteral("  -  "), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"),
+         &frmSMSSender::txRecipient},
+    };
+    for (const Case& test : cases) {
+        mBoxes.clear();
+        type(dialog, test.recipient, test.text);
+        QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+        ASSERT_EQ(mBoxes.size(), 1);
+        EXPECT_EQ(mBoxes[0].text, test.message);
+        EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+        EXPECT_TRUE((dialog->*test.field)()->hasFocus()) << test.message.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(mServer.connectionCount(), 0);
+    EXPECT_TRUE(smsLog().isEmpty());
+}
+
+TEST_F(SendDialogTest, ASendGoesOutNormalisedIsLoggedShownAndClosesTheDialog)
+{
+    useFakeGateway(mServer);
+    QPointer<frmSMSSender> dialog = openDialog();
+    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Meeting moved"));
+    QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(mServer.connectionCount(), 1);
+    EXPECT_TRUE(mServer.requests()[0].contains("to=41170"));
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
+    EXPECT_TRUE(mBoxes[0].text.endsWith(QStringLiteral("ID: 77")));
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tMeeting moved\tTrue\t")));
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SendDialogTest, AFailedSendIsLoggedShownAsAnErrorAndStillCloses)
+{
+    store(QStringLiteral("LogSMS"), QStringLiteral("1"));
+    QPointer<frmSMSSender> dialog = openDialog();
+    type(dialog, QStringLiteral("0041 170 1234567"), QStringLiteral("Hi"));
+    QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Sorry, cannot send any SMS!")});
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHi\tFalse\tSorry, cannot send any SMS!")));
+    EXPECT_FALSE(dialog);
+}
+
+TEST_F(SendDialogTest, CancelAndEscapeCloseWithoutSending)
+{
+    for (const bool escape : {false, true}) {
+        QPointer<frmSMSSender> dialog = openDialog();
+        type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Hi"));
+        if (escape) {
+            QTest::keyClick(dialog->txMessage(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dialog);
+    }
+    EXPECT_TRUE(mBoxes.isEmpty());
+}
+
+// While the gateway is slow to answer, the user goes on clicking: nothing may send twice, close the dialog or
+// lose the log line.
+TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndEveryClose)
+{
+    useFakeGateway(mServer);
+    mServer.setAnswerDelay(std::chrono::milliseconds(800));
+    QPointer<frmSMSSender> dialog = openDialog();
+    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Slow one"));
+
+    bool busySeen = false;
+    QTimer::singleShot(200, dialog, [&] {
+        busySeen = dialog->IsBusy();
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        QTest::keyClick(dialog->txMessage(), Qt::Key_Escape);
+        dialog->close();
+        // "Send SMS manually" finds the same dialog.
+        QTest::mouseClick(mainWindow()->findChild<QPushButton*>(QStringLiteral("cmdSendSMS")), Qt::LeftButton);
+        EXPECT_EQ(frmSMSSender::Load(), dialog.data());
+        // A second start asking for the window.
+        bsMain::ActivatePrevInstance(AppTitle);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog && dialog->isVisible());
+    });
+    QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(mServer.connectionCount(), 1);
+    EXPECT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(smsLog().count(QStringLiteral("Slow one")), 1);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The program asked to end while a send waits: it ends cleanly, but only after the send is logged.
+TEST_F(SendDialogTest, AQuitOrTheEndOfTheSessionDuringASendWaitsForItsLogLine)
+{
+    for (const bool bySignal : {false, true}) {
+        FakeServer server;
+        useFakeGateway(server);
+        server.setAnswerDelay(std::chrono::milliseconds(600));
+        store(QStringLiteral("Log"), QStringLiteral("1"));
+        const qsizetype stopsBefore = appLog().count(QStringLiteral("Stop Pelmora"));
+        QPointer<frmMain> window = start();
+        QPointer<frmSMSSender> dialog = openDialog();
+        type(dialog, QStringLiteral("0170 1234567"), bySignal ? QStringLiteral("Signal") : QStringLiteral("Quit"));
+
+        QTimer::singleShot(200, dialog, [&] {
+            if (bySignal) {
+                std::raise(SIGTERM);
+                QTest::qWait(50);
+            } else {
+                mAnswer = bsHelper::BoxAnswer::Yes;
+                EXPECT_FALSE(closeByUser(window));
+            }
+            // Nothing is released while the gateway still works.
+            EXPECT_TRUE(window && Settings && Gateway);
+        });
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window; }, 5000));
+
+        EXPECT_FALSE(Settings);
+        EXPECT_EQ(server.connectionCount(), 1);
+        EXPECT_EQ(smsLog().count(bySignal ? QStringLiteral("\tSignal\tTrue\t") : QStringLiteral("\tQuit\tTrue\t")), 1);
+        const QString log = appLog();
+        EXPECT_EQ(log.count(QStringLiteral("Stop Pelmora")), stopsBefore + 1);
+        EXPECT_TRUE(log.endsWith(QStringLiteral("*END*\r\n")));
+    }
+}
