@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libsqlite3-dev libx11-dev libxi-dev libxtst-dev
     libgtest-dev libgmock-dev googletest
     python3 openssl ca-certificates locales
-    xvfb xauth xdotool dbus dbus-x11 trayer
+    xvfb xauth xdotool xclip l3afpad dbus dbus-x11 trayer
     desktop-file-utils libglib2.0-bin
 )
 

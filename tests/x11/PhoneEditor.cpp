@@ -11,6 +11,8 @@ using x11desktop::xdotool;
 namespace {
 
 constexpr int Lines = 8;
+constexpr int Left = 700;
+constexpr int Top = 300;
 // Where the text starts and how far apart its lines are, in the editor's default monospace font.
 constexpr int TextTop = 26;
 constexpr int LineHeight = 19;
@@ -47,7 +49,7 @@ bool PhoneEditor::start()
         return false;
     }
     mWindow = mWindow.section(QLatin1Char('\n'), 0, 0);
-    xdotool({QStringLiteral("windowmove"), mWindow, QStringLiteral("0"), QStringLiteral("0"),
+    xdotool({QStringLiteral("windowmove"), mWindow, QString::number(Left), QString::number(Top),
              QStringLiteral("windowsize"), mWindow, QStringLiteral("600"), QStringLiteral("500")});
     focus();
     return true;
@@ -61,12 +63,12 @@ PhoneEditor::~PhoneEditor()
 
 QPoint PhoneEditor::onNumber(int line)
 {
-    return {60, TextTop + LineHeight * line + LineHeight / 2};
+    return {Left + 60, Top + TextTop + LineHeight * line + LineHeight / 2};
 }
 
 QPoint PhoneEditor::onEmptySpace()
 {
-    return {60, 400};
+    return {Left + 60, Top + 400};
 }
 
 void PhoneEditor::focus() const
