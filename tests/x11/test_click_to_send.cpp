@@ -1,9 +1,9 @@
 // Click-to-send from end to end: the whole program on a real X server, a GTK text editor showing phone numbers,
 // the modifier and the clicks from xdotool, the clipboard read with xclip, the send going to a fake gateway.
 
+#include "support/PhoneEditor.h"
 #include "support/ProgramFixture.h"
 #include "support/X11Desktop.h"
-#include "x11/PhoneEditor.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "x11/PhoneEditor.h"
+#include "support/PhoneEditor.h"
 
 #include "support/X11Desktop.h"
 

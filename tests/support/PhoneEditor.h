@@ -1,6 +1,6 @@
 #pragma once
 // A real GTK text editor (Debian's l3afpad) showing a list of phone numbers, placed on the right half of the screen
-// (clear of the program's own windows) with the keyboard focus, for the click-to-send tests.
+// (clear of the program's own windows) with the keyboard focus, for the click-to-send tests and benchmark.
 
 #include <QPoint>
 #include <QProcess>
