@@ -4,6 +4,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- ./build/click_to_send [idle seconds, default 60]
 
+#include "CpuTime.h"
 #include "app/bsMain.h"
 #include "app/varnokbinding.h"
 #include "capture/LocalWait.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -34,13 +34,6 @@ constexpr auto ModifierHeld = 300ms;
 // Longer than the editor's double-click time, so one round's clicks never join the next round's.
 constexpr auto BetweenRounds = 600ms;
 constexpr auto Patience = 10s;
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 double median(std::vector<double> values)
 {

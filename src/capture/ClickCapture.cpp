@@ -65,12 +65,12 @@ bool ClickCapture::Install()
 
 void ClickCapture::Remove()
 {
-    HookActive = false;
     Timer1.stop();
     if (!mBolInstalled) {
         return;
     }
     mBolInstalled = false;
+    HookActive = false;
     dsmouse::SetMouseHook(0, nullptr);
     desktopinput::setCurrent(nullptr);
 }

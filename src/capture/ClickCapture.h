@@ -23,7 +23,7 @@ public:
     // the hook library missing) the program runs without click-to-send and one application-log line says why;
     // false then.
     bool Install();
-    // Removes the hook and turns capture off.
+    // Removes the hook and turns capture off; a capture under way stops before its next step.
     void Remove();
 
     // Armed by the hook's callback; ticks every 10 ms while enabled.

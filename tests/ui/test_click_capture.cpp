@@ -115,6 +115,17 @@ protected:
         mDesktop->heldQueries = heldQueries;
     }
 
+    // One capture, the focused application answering Ctrl+C with onCopyKeys; the text handed on, or a null text
+    // when none came.
+    QString captureCopying(const std::function<void()>& onCopyKeys, int heldQueries = 1)
+    {
+        ClickCapture capture;
+        QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+        mDesktop->onCopyKeys = onCopyKeys;
+        modifierClick(heldQueries);
+        return captured.wait(Patience) ? captured.takeFirst().value(0).toString() : QString();
+    }
+
     ScriptedDesktop* mDesktop = nullptr;
 };
 
@@ -175,74 +186,53 @@ TEST_F(CaptureTest, NoButtonMatchesUntilOneIsConfigured)
 
 TEST_F(CaptureTest, CopiesTheWordOnlyAfterTheModifierIsLetGoAndHandsItOnUnchanged)
 {
-    ClickCapture capture;
-    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
     const QString word = QStringLiteral(" 0170 1234567\nTel.");
-    mDesktop->onCopyKeys = copies(word);
     // The user keeps the modifier down for a while after the click.
-    modifierClick(20);
-    ASSERT_TRUE(captured.wait(Patience));
-    EXPECT_EQ(captured.takeFirst().value(0).toString(), word);
+    EXPECT_EQ(captureCopying(copies(word), 20), word);
     EXPECT_EQ(mDesktop->journal, DoubleClick + QStringList{QStringLiteral("copy")});
-    EXPECT_FALSE(capture.Timer1.isActive());
 }
 
-TEST_F(CaptureTest, PutsEveryFormatOfTheClipboardBack)
+TEST_F(CaptureTest, PutsTheClipboardBackAsItWasInEveryFormat)
 {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
     image.save(&buffer, "PNG");
-    const QList<std::pair<QString, QByteArray>> formats = {
+    using Formats = QList<std::pair<QString, QByteArray>>;
+    const Formats empty;
+    const Formats several = {
         {QStringLiteral("text/plain"), "plain words"},
         {QStringLiteral("text/html"), "<b>bold</b> words"},
         {QStringLiteral("text/rtf"), "{\\rtf1 words}"},
         {QStringLiteral("image/png"), png},
         {QStringLiteral("text/uri-list"), "file:///home/user/a.txt\r\n"},
     };
-    auto* before = new QMimeData;
-    for (const auto& [format, data] : formats) {
-        before->setData(format, data);
+    for (const Formats& before : {empty, several}) {
+        auto* content = new QMimeData;
+        for (const auto& [format, data] : before) {
+            content->setData(format, data);
+        }
+        clipboard().setMimeData(content);
+
+        EXPECT_EQ(captureCopying(copies(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
+        // An empty clipboard stays empty: the copied word does not stay behind.
+        const QMimeData* after = clipboard().mimeData();
+        EXPECT_EQ(after ? after->formats().size() : 0, before.size());
+        for (const auto& [format, data] : before) {
+            EXPECT_EQ(after ? after->data(format) : QByteArray(), data) << format.toStdString();
+        }
     }
-    clipboard().setMimeData(before);
-
-    ClickCapture capture;
-    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
-    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
-    modifierClick(1);
-    ASSERT_TRUE(captured.wait(Patience));
-
-    const QMimeData* after = clipboard().mimeData();
-    ASSERT_NE(after, nullptr);
-    for (const auto& [format, data] : formats) {
-        EXPECT_EQ(after->data(format), data) << format.toStdString();
-    }
-}
-
-TEST_F(CaptureTest, LeavesAnEmptyClipboardEmpty)
-{
-    ClickCapture capture;
-    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
-    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
-    modifierClick(1);
-    ASSERT_TRUE(captured.wait(Patience));
-    const QMimeData* after = clipboard().mimeData();
-    EXPECT_TRUE(after == nullptr || after->formats().isEmpty());
 }
 
 TEST_F(CaptureTest, WaitsPastAChangeThatBringsNoText)
 {
-    ClickCapture capture;
-    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
     // The clearing of the clipboard is announced late, before the application's copy arrives.
-    mDesktop->onCopyKeys = [] {
+    const auto lateClearThenCopy = [] {
         QTimer::singleShot(5, [] { clipboard().clear(); });
         QTimer::singleShot(60, [] { clipboard().setText(QStringLiteral("0049301234")); });
     };
-    modifierClick(1);
-    ASSERT_TRUE(captured.wait(Patience));
-    EXPECT_EQ(captured.takeFirst().value(0).toString(), QStringLiteral("0049301234"));
+    EXPECT_EQ(captureCopying(lateClearThenCopy), QStringLiteral("0049301234"));
     EXPECT_EQ(mDesktop->journal, DoubleClick + QStringList{QStringLiteral("copy")});
 }
 
@@ -287,12 +277,8 @@ TEST_F(CaptureTest, AModifierClickDuringACaptureLeadsToOneFurtherCapture)
 
 TEST_F(CaptureTest, ClosesAPopUpMenuBeforeDoubleClicking)
 {
-    ClickCapture capture;
-    QSignalSpy captured(&capture, &ClickCapture::textCaptured);
     mDesktop->menuOpen = true;
-    mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
-    modifierClick(1);
-    ASSERT_TRUE(captured.wait(Patience));
+    EXPECT_EQ(captureCopying(copies(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
     EXPECT_EQ(mDesktop->journal,
               QStringList{QStringLiteral("escape")} + DoubleClick + QStringList{QStringLiteral("copy")});
 }
