@@ -5,6 +5,7 @@
 #include "capture/ClickCapture.h"
 #include "capture/MouseHook.h"
 #include "platform/DesktopInput.h"
+#include "ui/ScriptedDesktop.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -24,65 +25,12 @@ constexpr qint32 WM_RBUTTONUP = MouseMessage::RightButtonUp;
 constexpr qint32 WM_MBUTTONUP = MouseMessage::MiddleButtonUp;
 constexpr int Patience = 5000;
 
-// A desktop whose modifier is held for a given number of queries, and whose focused application answers Ctrl+C as
-// the test tells it. Everything sent is written to the journal.
-class ScriptedDesktop : public DesktopInput
-{
-public:
-    // Queries still answered "held"; negative: held until changed.
-    int heldQueries = 0;
-    bool menuOpen = false;
-    std::function<void()> onKeyQuery;
-    std::function<void()> onCopyKeys;
-    QStringList journal;
-
-    bool isKeyDown(qint32 virtualKey) override
-    {
-        if (onKeyQuery) {
-            onKeyQuery();
-        }
-        if (virtualKey != HookAddKey || heldQueries == 0) {
-            return false;
-        }
-        if (heldQueries > 0) {
-            --heldQueries;
-        }
-        return true;
-    }
-    void setLeftButton(bool down) override
-    {
-        journal << (heldQueries != 0 ? QStringLiteral("button, key held")
-                    : down           ? QStringLiteral("press")
-                                     : QStringLiteral("release"));
-    }
-    void pressCopyKeys() override
-    {
-        journal << QStringLiteral("copy");
-        if (onCopyKeys) {
-            onCopyKeys();
-        }
-    }
-    bool pointerHeldByOther() override { return menuOpen; }
-    void pressEscape() override
-    {
-        journal << QStringLiteral("escape");
-        // The menu closes a moment later, as a real one does.
-        QTimer::singleShot(30, [this] { menuOpen = false; });
-    }
-};
-
 const QStringList DoubleClick = {QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("press"),
                                  QStringLiteral("release")};
 
 QClipboard& clipboard()
 {
     return *QGuiApplication::clipboard();
-}
-
-// The focused application copies text a little later, as a real one does.
-std::function<void()> copies(const QString& text)
-{
-    return [text] { QTimer::singleShot(20, [text] { clipboard().setText(text); }); };
 }
 
 class CaptureTest : public ::testing::Test
@@ -188,7 +136,7 @@ TEST_F(CaptureTest, CopiesTheWordOnlyAfterTheModifierIsLetGoAndHandsItOnUnchange
 {
     const QString word = QStringLiteral(" 0170 1234567\nTel.");
     // The user keeps the modifier down for a while after the click.
-    EXPECT_EQ(captureCopying(copies(word), 20), word);
+    EXPECT_EQ(captureCopying(copiesLater(word), 20), word);
     EXPECT_EQ(mDesktop->journal, DoubleClick + QStringList{QStringLiteral("copy")});
 }
 
@@ -215,7 +163,7 @@ TEST_F(CaptureTest, PutsTheClipboardBackAsItWasInEveryFormat)
         }
         clipboard().setMimeData(content);
 
-        EXPECT_EQ(captureCopying(copies(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
+        EXPECT_EQ(captureCopying(copiesLater(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
         // An empty clipboard stays empty: the copied word does not stay behind.
         const QMimeData* after = clipboard().mimeData();
         EXPECT_EQ(after ? after->formats().size() : 0, before.size());
@@ -265,7 +213,7 @@ TEST_F(CaptureTest, AModifierClickDuringACaptureLeadsToOneFurtherCapture)
             // Another modifier-click while the first capture waits for the copy.
             modifierClick(1);
         }
-        copies(QStringLiteral("text %1").arg(copiesMade))();
+        copiesLater(QStringLiteral("text %1").arg(copiesMade))();
     };
     modifierClick(1);
     ASSERT_TRUE(QTest::qWaitFor([&captured] { return captured.size() == 2; }, Patience));
@@ -278,7 +226,7 @@ TEST_F(CaptureTest, AModifierClickDuringACaptureLeadsToOneFurtherCapture)
 TEST_F(CaptureTest, ClosesAPopUpMenuBeforeDoubleClicking)
 {
     mDesktop->menuOpen = true;
-    EXPECT_EQ(captureCopying(copies(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
+    EXPECT_EQ(captureCopying(copiesLater(QStringLiteral("004917012345678"))), QStringLiteral("004917012345678"));
     EXPECT_EQ(mDesktop->journal,
               QStringList{QStringLiteral("escape")} + DoubleClick + QStringList{QStringLiteral("copy")});
 }
@@ -291,7 +239,7 @@ TEST_F(CaptureTest, StopsWhenCaptureIsSuspendedOrTheCaptureGoesWhileTheModifierI
         QSignalSpy nothing(capture.get(), &ClickCapture::nothingCaptured);
         QSignalSpy captured(capture.get(), &ClickCapture::textCaptured);
         mDesktop->journal.clear();
-        mDesktop->onCopyKeys = copies(QStringLiteral("004917012345678"));
+        mDesktop->onCopyKeys = copiesLater(QStringLiteral("004917012345678"));
         modifierClick(-1);
         // While the capture waits for the modifier, the template editor opens or the main window goes; then the
         // modifier is let go.
