@@ -71,8 +71,8 @@ void ClickCapture::Remove()
     }
     mBolInstalled = false;
     HookActive = false;
+    // The desktop input stays: a capture under way still lets go of a button it pressed.
     dsmouse::SetMouseHook(0, nullptr);
-    desktopinput::setCurrent(nullptr);
 }
 
 void ClickCapture::Timer1_Timer()
