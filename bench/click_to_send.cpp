@@ -6,6 +6,7 @@
 
 #include "CpuTime.h"
 #include "app/bsMain.h"
+#include "app/clsSettings.h"
 #include "app/varnokbinding.h"
 #include "capture/LocalWait.h"
 #include "capture/dsmousebinding.h"
@@ -18,7 +19,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -112,12 +112,11 @@ double idleCpuPercent(std::chrono::seconds length)
     return 100.0 * (processCpuSeconds() - cpuStart) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
 }
 
-void prepareSettings(const QString& documents)
+// A fresh store: right button with Alt, English, so no language question holds up the start.
+void prepareSettings()
 {
-    varnok::reg_SaveSettingString(
-        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-        QStringLiteral("Personal"), documents);
-    const QString mainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
+    x11desktop::prepareProgramStart();
+    const QString mainKey = clsSettings::MainKey();
     varnok::reg_SaveSettingString(mainKey, QStringLiteral("Language"), QStringLiteral("2"));
     varnok::reg_SaveSettingString(mainKey, QStringLiteral("MouseButton"), QStringLiteral("2"));
     varnok::reg_SaveSettingString(mainKey, QStringLiteral("AddKey"), QStringLiteral("18"));
@@ -138,8 +137,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::chrono::seconds idleLength{argc > 1 ? std::max(1, atoi(argv[1])) : 60};
-    QTemporaryDir documents;
-    prepareSettings(documents.path());
+    prepareSettings();
     PhoneEditor editor;
     if (!editor.start() || bsMain::Main() != -1) {
         std::fprintf(stderr, "the editor or the program did not start\n");

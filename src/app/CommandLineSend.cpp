@@ -1,7 +1,6 @@
 #include "app/CommandLineSend.h"
 
 #include "app/DataFolder.h"
-#include "app/ProgramError.h"
 #include "app/SendAndLog.h"
 #include "app/SettingsStore.h"
 #include "app/bsLanguage.h"

@@ -27,7 +27,6 @@ private:
 // Error numbers the program raises itself.
 namespace ErrorNumber {
 constexpr qint32 FileNotFound = 53;
-constexpr qint32 PathFileAccess = 75;
 constexpr qint32 LibraryNotFound = 48;
 constexpr qint32 EntryPointNotFound = 453;
 } // namespace ErrorNumber

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -70,12 +71,14 @@ bool reportFailure(const QString& path, int error)
     return false;
 }
 
-// An open log file, locked for one entry.
+// An open log file, locked for one entry. Opened without blocking, so a pipe planted in its place cannot hang the
+// program.
 class LogFile
 {
 public:
     explicit LogFile(const QString& path)
-        : mFd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
+        : mFd(::open(QFile::encodeName(path).constData(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600))
     {}
     ~LogFile()
     {
@@ -104,7 +107,6 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + LockPatience;
         while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-                errno = errno == EWOULDBLOCK ? ETIMEDOUT : errno;
                 return false;
             }
             std::this_thread::sleep_for(LockRetry);

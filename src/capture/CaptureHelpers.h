@@ -18,7 +18,9 @@ void DoubleClickAtCursor();
 // nothing came within the time-out. The clipboard holds again what it held before, in every format.
 QString CopySelectedText();
 
-// How long CopySelectedText waits for the other application to take the clipboard.
-constexpr std::chrono::milliseconds CopyTimeout{300};
+// How long CopySelectedText waits for the other application to take the clipboard. An application answers within
+// milliseconds; the margin is for a loaded machine, where a copy arriving after the wait would replace the
+// clipboard content just put back.
+constexpr std::chrono::milliseconds CopyTimeout{500};
 
 } // namespace bsHelper

@@ -14,7 +14,7 @@ QString FitTextToWidth(const QPushButton* button, const QString& text, qint32 wi
 
 void AlignButtonLeft(QPushButton* button)
 {
-    button->setStyleSheet(QStringLiteral("text-align: left;"));
+    button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 6px;"));
 }
 
 void FocusTextBox(QWidget* control)

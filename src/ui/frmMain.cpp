@@ -10,7 +10,7 @@
 #include "app/bsMain.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "capture/HookState.h"
+#include "capture/MouseHook.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
 #include "ui/CurrentGateway.h"
@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,19 +146,15 @@ void frmMain::CreateControls()
         optKey[index] = place(new QRadioButton(QString::fromLatin1(keyCaptions[index]), frControlKey),
                               indexed("optKey", index), TwipsRect(120, 330 + index * 270, 1380, 255));
     }
-    for (QRadioButton* option : optMouse) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
-    }
-    for (QRadioButton* option : optKey) {
-        connect(option, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) {
-                SaveOptions();
-            }
-        });
+    // Selecting an option stores the options; the one losing its selection does not store them again.
+    for (const auto& group : {optMouse, optKey}) {
+        for (QRadioButton* option : group) {
+            connect(option, &QRadioButton::toggled, this, [this](bool selected) {
+                if (selected) {
+                    SaveOptions();
+                }
+            });
+        }
     }
 
     lblCountryCode = place(new QLabel(QStringLiteral("CountryCode"), this), QStringLiteral("lblCountryCode"),
@@ -343,18 +340,9 @@ void frmMain::SaveOptions()
 
 void frmMain::ApplyCaptureSettings()
 {
-    switch (Settings->MouseButton()) {
-    case 1:
-        HookButtonMessage = MouseMessage::LeftButtonUp;
-        break;
-    case 4:
-        HookButtonMessage = MouseMessage::MiddleButtonUp;
-        break;
-    case 2:
-        HookButtonMessage = MouseMessage::RightButtonUp;
-        break;
-    default:
-        break;
+    // A button value outside the options leaves the message as it was.
+    if (const qint32 message = ButtonUpMessage(Settings->MouseButton()); message != 0) {
+        HookButtonMessage = message;
     }
     HookAddKey = Settings->AddKey();
 }
@@ -382,7 +370,8 @@ void frmMain::txCountryCode_Validate()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblGateway && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lblGateway_Click();
     } else if (watched == txCountryCode && event->type() == QEvent::FocusOut) {
         // Only a move to another control of this window validates, as leaving the window or a popup does not.

@@ -5,7 +5,6 @@
 
 #include "capture/ClickCapture.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -44,8 +43,6 @@ public:
     bool IsShown() const { return mBolIsShown; }
     // The notification icon while the window is hidden behind it, else nullptr.
     clsSystray* TrayIcon() const { return mTrayIcon.get(); }
-    // The click-to-send capture's timer: 10 ms, disabled until a modifier-click arms it.
-    QTimer& Timer1() { return mCapture.Timer1; }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -145,6 +145,9 @@ void frmSMSSender::Form_Load()
 
 void frmSMSSender::AddTemplateButtons()
 {
+    if (!Templates) {
+        return;
+    }
     const int captionWidth = TemplateWidth - 2 * textWidthTwips(fontMetrics(), QStringLiteral("W"));
     const int step = TemplateHeight * 12 / 10;
     const QString toolTip = bsLanguage::GetText(67);
@@ -162,7 +165,6 @@ void frmSMSSender::AddTemplateButtons()
         button->setToolTip(toolTip);
         button->move(ui::Pixels(TemplateLeft), ui::Pixels(mRunningTop));
         connect(button, &QPushButton::clicked, this, [this, i] { cmdTemplate_Click(i); });
-        mCmdTemplate[i] = button;
         mRunningTop += step;
     }
 }

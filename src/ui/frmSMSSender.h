@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <array>
-
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -47,7 +45,6 @@ private:
     void SendMessage(const QString& recipient, const QString& text);
 
     QPushButton* mCmdTemplatePrototype;
-    std::array<QPushButton*, 11> mCmdTemplate{};
     QFrame* picBottom;
     QFrame* Line1;
     QLabel* lblRecipient;

@@ -1,49 +1,11 @@
 #include "platform/winapi/registry.h"
+#include "varnok/Argument.h"
 #include "varnok/varnok.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
-
-// One string argument passed by reference. A null address stands for an empty variable of the library's own.
-class Argument
-{
-public:
-    explicit Argument(BSTR* variable) : mVariable(variable != nullptr ? variable : &mOwn) {}
-    ~Argument() { SysFreeString(mOwn); }
-    Argument(const Argument&) = delete;
-    Argument& operator=(const Argument&) = delete;
-
-    // The handle given to the registry as a C string: it ends at the first NUL, a null handle is the empty name.
-    const char* cString() const { return *mVariable; }
-    std::string bytes() const
-    {
-        return std::string(*mVariable == nullptr ? "" : *mVariable, SysStringByteLen(*mVariable));
-    }
-
-    // Stores a new string in the caller's variable and frees the old one; without memory the old one stays.
-    void replace(std::string_view bytes)
-    {
-        const BSTR fresh = SysAllocStringByteLen(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        if (fresh != nullptr) {
-            SysFreeString(*mVariable);
-            *mVariable = fresh;
-        }
-    }
-    // "*" names the key's unnamed value: the caller's variable becomes two NUL bytes, the empty name.
-    void replaceUnnamedValueName()
-    {
-        if (bytes() == "*") {
-            replace(std::string_view("\0\0", 2));
-        }
-    }
-
-private:
-    BSTR mOwn = nullptr;
-    BSTR* mVariable;
-};
 
 // The stored REG_SZ text less its last byte (the terminating NUL of a well-formed value), or nothing. Type and data
 // come from one query, so a value rewritten meanwhile is read whole in one state or the other, never as absent.
@@ -87,7 +49,7 @@ BSTR getSetting(const char* keyPath, BSTR* name, BSTR* defaultText)
         }
         RegCloseKey(handle);
     }
-    return SysAllocStringByteLen(result.data(), static_cast<uint32_t>(result.size()));
+    return newString(result);
 }
 
 int32_t saveSetting(const char* keyPath, BSTR* name, BSTR* text)

@@ -7,7 +7,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "app/varnokbinding.h"
-#include "capture/HookState.h"
+#include "capture/MouseHook.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/TestEnvironment.h"

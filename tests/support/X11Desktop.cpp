@@ -1,5 +1,10 @@
 #include "support/X11Desktop.h"
 
+#include "app/clsSettings.h"
+#include "app/varnokbinding.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -7,6 +12,19 @@
 #include <X11/Xlib.h>
 
 namespace x11desktop {
+
+QString prepareProgramStart()
+{
+    testenv::freshRegistryDir();
+    const QString documents = testenv::homeDir() + QStringLiteral("/Documents");
+    QDir(documents + QStringLiteral("/Pelmora")).removeRecursively();
+    QDir().mkpath(documents);
+    varnok::reg_SaveSettingString(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Personal"), documents);
+    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Log"), QStringLiteral("1"));
+    return documents;
+}
 
 namespace {
 

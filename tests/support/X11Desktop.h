@@ -10,6 +10,9 @@ namespace x11desktop {
 // Generous limit against a hung program; nothing here measures speed.
 constexpr int Patience = 15000;
 
+// A fresh settings store with logging on and the documents folder $HOME/Documents without a data folder in it, for
+// a start of the whole program; returns the documents folder.
+QString prepareProgramStart();
 // Runs xdotool and returns what it printed, trimmed. This process's events run on meanwhile, as its windows may
 // have to answer what the tool does.
 QString xdotool(const QStringList& arguments);

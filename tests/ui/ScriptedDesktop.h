@@ -2,7 +2,7 @@
 // A scripted desktop for the capture's offscreen tests: the modifier is held for a given number of queries, and the
 // focused application answers Ctrl+C as the test tells it. Everything sent is written to the journal.
 
-#include "capture/HookState.h"
+#include "capture/MouseHook.h"
 #include "platform/DesktopInput.h"
 
 #include <QClipboard>

@@ -50,7 +50,7 @@ protected:
 TEST_F(CaptureDialogTest, TheStartEnablesCaptureWithTheStoredButtonAndModifier)
 {
     EXPECT_TRUE(HookActive);
-    EXPECT_EQ(HookButtonMessage, MouseMessage::RightButtonUp);
+    EXPECT_EQ(HookButtonMessage, 517);
     EXPECT_EQ(HookAddKey, 18);
 }
 

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr qint32 WM_LBUTTONUP = MouseMessage::LeftButtonUp;
-constexpr qint32 WM_RBUTTONUP = MouseMessage::RightButtonUp;
-constexpr qint32 WM_MBUTTONUP = MouseMessage::MiddleButtonUp;
+constexpr qint32 WM_LBUTTONUP = 514;
+constexpr qint32 WM_RBUTTONUP = 517;
+constexpr qint32 WM_MBUTTONUP = 520;
 constexpr int Patience = 5000;
 
 const QStringList DoubleClick = {QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("press"),

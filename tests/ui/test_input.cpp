@@ -57,19 +57,35 @@ TEST(InputFilter, FilterKeyAsciiDropsForeignCharactersAndRaisesKind7)
     EXPECT_EQ(backspace, 8);
 }
 
-TEST(InputFilter, APortFieldTakesDigitsSelectsAndCutsWithControlKeys)
+namespace {
+
+// A shown, active window with two text fields, the focus in the first.
+class TwoFields : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        first->setFocus();
+    }
+
     QWidget window;
-    auto* field = new QLineEdit(&window);
-    auto* upper = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(field);
-    layout->addWidget(upper);
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+};
+
+} // namespace
+
+TEST_F(TwoFields, APortFieldTakesDigitsSelectsAndCutsWithControlKeys)
+{
+    QLineEdit* field = first;
+    QLineEdit* upper = second;
     bsInput::InstallKeyFilter(field, bsInput::Kind::Digits);
     bsInput::InstallKeyFilter(upper, bsInput::Kind::UpperCase);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    field->setFocus();
 
     QTest::keyClicks(field, QStringLiteral("8a0"));
     EXPECT_EQ(field->text(), QStringLiteral("80"));
@@ -88,18 +104,9 @@ TEST(InputFilter, APortFieldTakesDigitsSelectsAndCutsWithControlKeys)
     EXPECT_EQ(upper->text(), QStringLiteral("AB1"));
 }
 
-TEST(InputFilter, EnterWithoutAModifierMovesTheFocusOn)
+TEST_F(TwoFields, EnterWithoutAModifierMovesTheFocusOn)
 {
-    QWidget window;
-    auto* first = new QLineEdit(&window);
-    auto* second = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(first);
-    layout->addWidget(second);
     bsInput::InstallKeyPreview(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    first->setFocus();
 
     QTest::keyClick(first, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(first->hasFocus());

@@ -1,18 +1,24 @@
 // The main window driven through its real widgets, offscreen.
 
+#include "app/StartupHelpers.h"
+#include "app/bsLanguage.h"
 #include "gateways/iSMSGateWay.h"
 #include "support/ProgramFixture.h"
 #include "support/UrlCatcher.h"
 #include "ui/clsSystray.h"
+#include "ui/frSwitchLanguage.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -52,7 +58,7 @@ TEST_F(MainWindowTest, AFirstStartShowsTheDefaultsAndStoresNothing)
     }
     EXPECT_EQ(control<QLabel>(window, "lblVersion")->text(), QStringLiteral("V1.0.0"));
     EXPECT_EQ(control<QLabel>(window, "lblGateway")->text(), Gateway->HomePage());
-    EXPECT_EQ(HookButtonMessage, MouseMessage::RightButtonUp);
+    EXPECT_EQ(HookButtonMessage, 517);
     EXPECT_EQ(HookAddKey, 18);
     EXPECT_TRUE(HookActive);
     // Loading the controls stored nothing.
@@ -91,16 +97,16 @@ TEST_F(MainWindowTest, EachOptionIsStoredAtOnceWithAllOthers)
         qint32 addKey;
     };
     const Case cases[] = {
-        {"optMouse(1)", "MouseButton", QStringLiteral("4"), MouseMessage::MiddleButtonUp, 18},
-        {"optMouse(0)", "MouseButton", QStringLiteral("1"), MouseMessage::LeftButtonUp, 18},
-        {"optMouse(2)", "MouseButton", QStringLiteral("2"), MouseMessage::RightButtonUp, 18},
-        {"optKey(1)", "AddKey", QStringLiteral("17"), MouseMessage::RightButtonUp, 17},
-        {"optKey(2)", "AddKey", QStringLiteral("16"), MouseMessage::RightButtonUp, 16},
-        {"optKey(0)", "AddKey", QStringLiteral("18"), MouseMessage::RightButtonUp, 18},
-        {"chk(0)", "AutoStart", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
-        {"chk(1)", "Log", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
-        {"chk(2)", "GotoSystray", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
-        {"chk(3)", "LogSMS", QStringLiteral("1"), MouseMessage::RightButtonUp, 18},
+        {"optMouse(1)", "MouseButton", QStringLiteral("4"), 520, 18},
+        {"optMouse(0)", "MouseButton", QStringLiteral("1"), 514, 18},
+        {"optMouse(2)", "MouseButton", QStringLiteral("2"), 517, 18},
+        {"optKey(1)", "AddKey", QStringLiteral("17"), 517, 17},
+        {"optKey(2)", "AddKey", QStringLiteral("16"), 517, 16},
+        {"optKey(0)", "AddKey", QStringLiteral("18"), 517, 18},
+        {"chk(0)", "AutoStart", QStringLiteral("1"), 517, 18},
+        {"chk(1)", "Log", QStringLiteral("1"), 517, 18},
+        {"chk(2)", "GotoSystray", QStringLiteral("1"), 517, 18},
+        {"chk(3)", "LogSMS", QStringLiteral("1"), 517, 18},
     };
     for (const Case& test : cases) {
         auto* button = control<QAbstractButton>(window, test.control);
@@ -126,7 +132,7 @@ TEST_F(MainWindowTest, AStoredMouseButtonOf3SelectsNoneUntilTheNextChange)
 
     QTest::mouseClick(control<QCheckBox>(window, "chk(0)"), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_EQ(stored(QStringLiteral("MouseButton")), QStringLiteral("2"));
-    EXPECT_EQ(HookButtonMessage, MouseMessage::RightButtonUp);
+    EXPECT_EQ(HookButtonMessage, 517);
 }
 
 TEST_F(MainWindowTest, TheCountryCodeMustBeginWith00)
@@ -174,6 +180,7 @@ TEST_F(MainWindowTest, TheProviderLabelOpensItsWebSite)
     frmMain* window = start();
     auto* label = control<QLabel>(window, "lblGateway");
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label, Qt::RightButton);
     QTest::mouseClick(label, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 1);
@@ -228,4 +235,50 @@ TEST_F(MainWindowTest, SendSmsManuallyOpensOneSendDialog)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(openSendDialog(), dialog);
     EXPECT_EQ(frmSMSSender::Load(), dialog);
+}
+
+TEST_F(MainWindowTest, TheLanguageButtonSwitchesTheTextsAndStoresTheLanguage)
+{
+    frmMain* window = start();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->opt(bsLanguage::German)->click();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(control<QPushButton>(window, "cmdLanguage"), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("Language")), QStringLiteral("1"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdChangeGateway")->text(), QStringLiteral("Ändern"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdChangeGateway")->toolTip(),
+              QStringLiteral("Ändern des eingestellten SMS Gateway"));
+    EXPECT_EQ(control<QPushButton>(window, "cmdLanguage")->text(), QStringLiteral("EN - DE"));
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpFileWithoutTakingTheKey)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    frmMain* window = start();
+    QApplication::setActiveWindow(window);
+    QFile help(bsHelper::HelpFilePath());
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    auto* field = control<QLineEdit>(window, "txCountryCode");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    help.remove();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), help.fileName());
+    EXPECT_TRUE(mBoxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, ALoadWithoutAGatewayDriverIsLoggedAndShownOnce)
+{
+    start();
+    Gateway.reset();
+    frmMain broken;
+    EXPECT_FALSE(broken.IsLoaded());
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+    EXPECT_TRUE(appLog().contains(QStringLiteral("frmMain:Form_Load No=91 Src=Pelmora Desc=") + mBoxes[0].text));
 }

@@ -1,11 +1,9 @@
 // The whole program started more than once on a real X server.
 
-#include "app/varnokbinding.h"
 #include "platform/InstanceLock.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -17,8 +15,6 @@
 
 namespace {
 
-const QString MainKey = QStringLiteral("Software\\KORVAL\\Pelmora");
-const QString ShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 using x11desktop::Patience;
 
 // The mapped top-level windows captioned "Pelmora".
@@ -35,15 +31,7 @@ QString focusedWindow()
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testenv::freshRegistryDir();
-        mDocuments = testenv::homeDir() + QStringLiteral("/Documents");
-        QDir(mDocuments + QStringLiteral("/Pelmora")).removeRecursively();
-        QDir().mkpath(mDocuments);
-        varnok::reg_SaveSettingString(ShellFoldersKey, QStringLiteral("Personal"), mDocuments);
-        varnok::reg_SaveSettingString(MainKey, QStringLiteral("Log"), QStringLiteral("1"));
-    }
+    void SetUp() override { mDocuments = x11desktop::prepareProgramStart(); }
 
     void TearDown() override
     {

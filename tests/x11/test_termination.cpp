@@ -1,10 +1,10 @@
 // The end of the session (SIGTERM) while the program waits in a dialog: the whole program on a real X server.
 
+#include "app/clsSettings.h"
 #include "app/varnokbinding.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,17 +16,7 @@ using x11desktop::Patience;
 class TerminationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        testenv::freshRegistryDir();
-        mDocuments = testenv::homeDir() + QStringLiteral("/Documents");
-        QDir(mDocuments + QStringLiteral("/Pelmora")).removeRecursively();
-        QDir().mkpath(mDocuments);
-        varnok::reg_SaveSettingString(
-            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-            QStringLiteral("Personal"), mDocuments);
-        store("Log", QStringLiteral("1"));
-    }
+    void SetUp() override { mDocuments = x11desktop::prepareProgramStart(); }
 
     void TearDown() override
     {
@@ -36,7 +26,7 @@ protected:
 
     static void store(const char* name, const QString& value)
     {
-        varnok::reg_SaveSettingString(QStringLiteral("Software\\KORVAL\\Pelmora"), QLatin1String(name), value);
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QLatin1String(name), value);
     }
 
     static bool waitForWindows(int count)

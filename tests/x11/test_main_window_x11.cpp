@@ -1,0 +1,228 @@
+// The main window, its notification icon and the send dialog as real windows on an X server, with a real
+// notification area (trayer) where the case needs one. Screenshots of both windows in both languages land in
+// build/screenshots.
+
+#include "support/ProgramFixture.h"
+#include "support/X11Desktop.h"
+#include "ui/clsSystray.h"
+#include "ui/clsTextTemplates.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+using x11desktop::Patience;
+
+QString windowId(const QWidget* widget)
+{
+    return QString::number(widget->winId());
+}
+
+// Moves the real pointer onto the middle of a widget, coming from elsewhere as a hand would, and clicks.
+void click(const QWidget* widget)
+{
+    x11desktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("1000")});
+    QTest::qWait(100);
+    x11desktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId(widget->window()),
+                         QString::number(widget->mapTo(widget->window(), QPoint()).x() + widget->width() / 2),
+                         QString::number(widget->mapTo(widget->window(), QPoint()).y() + widget->height() / 2),
+                         QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The widget that shows the notification icon inside the tray host, once it is on screen there.
+QWidget* trayIconWidget()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 && widget->isVisible() &&
+            widget->windowHandle() && widget->windowHandle()->isExposed()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+class MainWindowX11Test : public ProgramFixture
+{
+protected:
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        stopTrayHost();
+    }
+
+    void startTrayHost()
+    {
+        mTrayHost.start(QStringLiteral("trayer"),
+                        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                         QStringLiteral("left"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                         QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--SetDockType"),
+                         QStringLiteral("false")});
+        ASSERT_TRUE(mTrayHost.waitForStarted(Patience));
+        ASSERT_TRUE(QTest::qWaitFor([] { return clsSystray::IsAvailable(); }, Patience));
+    }
+
+    void stopTrayHost()
+    {
+        if (mTrayHost.state() != QProcess::NotRunning) {
+            mTrayHost.terminate();
+            mTrayHost.waitForFinished(Patience);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !clsSystray::IsAvailable(); }, Patience));
+    }
+
+    static bool mainWindowOnScreen() { return !x11desktop::visibleWindowsNamed(QStringLiteral("Pelmora")).isEmpty(); }
+
+    // Checks that every text of the window fits its control and every control its parent, then keeps a picture.
+    static void expectNothingClipped(QWidget* window, const QString& screenshot)
+    {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(window)) {
+                continue;
+            }
+            const QString name = control->objectName();
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name.toStdString();
+            const QFontMetrics metrics = control->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+                EXPECT_LE(label->sizeHint().width(), label->width()) << name.toStdString();
+                EXPECT_LE(metrics.height(), label->height()) << name.toStdString();
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                EXPECT_LE(metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 8,
+                          button->width())
+                    << name.toStdString();
+            } else if (auto* option = qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_LE(option->sizeHint().width(), option->width()) << name.toStdString();
+                EXPECT_LE(option->sizeHint().height(), option->height() + 2) << name.toStdString();
+            } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+                EXPECT_LE(metrics.horizontalAdvance(frame->title()) + 16, frame->width()) << name.toStdString();
+            } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+                EXPECT_LE(metrics.height(), field->height()) << name.toStdString();
+            }
+        }
+        const QString folder = testenv::buildDir() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + screenshot));
+    }
+
+    QProcess mTrayHost;
+};
+
+} // namespace
+
+TEST_F(MainWindowX11Test, WithoutATrayHostTheHiddenStartMinimisesAndTheWindowStaysReachable)
+{
+    ASSERT_FALSE(clsSystray::IsAvailable());
+    store(QStringLiteral("GotoSystray"), QStringLiteral("1"));
+    frmMain* window = start();
+    EXPECT_TRUE(QTest::qWaitFor([] { return mainWindowOnScreen(); }, Patience));
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(window->TrayIcon(), nullptr);
+    EXPECT_TRUE(trayIconWidget() == nullptr);
+
+    window->BringToFront();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFromIt)
+{
+    startTrayHost();
+    FakeServer server;
+    useFakeGateway(server);
+    store(QStringLiteral("GotoSystray"), QStringLiteral("1"));
+    QPointer<frmMain> window = start();
+
+    // Only the icon shows.
+    ASSERT_TRUE(QTest::qWaitFor([] { return trayIconWidget() != nullptr; }, Patience));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(mainWindowOnScreen());
+    QWidget* icon = trayIconWidget();
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("Pelmora"));
+
+    // The right button does nothing, the left one brings the window back and removes the icon.
+    x11desktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId(icon), QStringLiteral("4"),
+                         QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
+    QTest::qWait(200);
+    EXPECT_FALSE(window->isVisible());
+    click(icon);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isVisible() && window->IsShown(); }, Patience));
+    EXPECT_TRUE(QTest::qWaitFor([] { return mainWindowOnScreen(); }, Patience));
+    EXPECT_EQ(window->TrayIcon(), nullptr);
+
+    // Minimising hides it behind the icon again, and the icon brings it back again.
+    const auto minimiseAndRestore = [&window] {
+        window->showMinimized();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&window] { return !window->isVisible() && trayIconWidget() != nullptr; }, Patience));
+        EXPECT_FALSE(window->IsShown());
+        // Under Xvfb the tray host lets the first click on an icon docked again at the same place go by.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&window] {
+                click(trayIconWidget());
+                return QTest::qWaitFor([&window] { return window->isVisible(); }, 300);
+            },
+            Patience));
+    };
+    minimiseAndRestore();
+
+    // "Send SMS manually" opens the send dialog; what is typed there reaches the gateway and the SMS log.
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isActiveWindow(); }, Patience));
+    click(window->findChild<QPushButton*>(QStringLiteral("cmdSendSMS")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openSendDialog() != nullptr; }, Patience));
+    QPointer<frmSMSSender> dialog = openSendDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog->txRecipient()->hasFocus(); }, Patience));
+    x11desktop::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+                         QStringLiteral("0170 1234567\tHello from the tray")});
+    // The gateway is slow: meanwhile the window goes to the tray and comes back.
+    server.setAnswerDelay(std::chrono::milliseconds(2500));
+    bool busySeen = false;
+    QTimer::singleShot(300, dialog, [&] {
+        busySeen = dialog->IsBusy();
+        minimiseAndRestore();
+    });
+    x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog; }, Patience));
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHello from the tray\tTrue\t")));
+    ASSERT_EQ(mBoxes.size(), 1);
+    EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
+}
+
+TEST_F(MainWindowX11Test, BothWindowsShowEveryTextWholeInBothLanguages)
+{
+    const QString templates[] = {
+        QStringLiteral("Running late, be there in 15 minutes"),
+        QStringLiteral("Bitte ruf mich zurück, sobald du diese Nachricht gelesen hast, es geht um das Treffen am "
+                       "Donnerstag im großen Besprechungsraum"),
+        QStringLiteral("OK"),
+    };
+    for (int number = 1; number <= 3; ++number) {
+        varnok::reg_SaveSettingString(clsTextTemplates::Key(), QString::number(number * 3), templates[number - 1]);
+    }
+    for (const auto& [language, suffix] :
+         {std::pair{QStringLiteral("2"), QStringLiteral("en")}, std::pair{QStringLiteral("1"), QStringLiteral("de")}}) {
+        store(QStringLiteral("Language"), language);
+        frmMain* window = start();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->windowHandle()->isExposed(); }, Patience));
+        expectNothingClipped(window, QStringLiteral("main-window-%1.png").arg(suffix));
+
+        frmSMSSender* dialog = frmSMSSender::Load();
+        dialog->ShowDialog();
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->windowHandle()->isExposed(); }, Patience));
+        EXPECT_EQ(dialog->findChildren<QPushButton*>().count(), 2 + 1 + 3);
+        expectNothingClipped(dialog, QStringLiteral("send-dialog-%1.png").arg(suffix));
+        dialog->close();
+        window->close();
+        QApplication::processEvents();
+    }
+}
