@@ -45,7 +45,7 @@ int send(const QString& number, const QString& text)
         printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
         return BadUsage;
     }
-    const QString recipient = bsHelper::NormalizePhoneNumber(number);
+    const QString recipient = bsHelper::NormalizePhoneNumber(number, Settings->CountryCode());
     if (!bsHelper::IsValidNumber(recipient)) {
         printLine(stderr, bsLanguage::GetText(70));
         return BadUsage;

@@ -37,11 +37,6 @@ QStringList currentArguments()
 
 namespace bsHelper {
 
-QString RestartCommand::commandLine() const
-{
-    return program + QLatin1Char(' ') + argumentText;
-}
-
 bool HasRestartSwitch(const QStringList& arguments)
 {
     return arguments.join(QLatin1Char(' ')).toUpper().contains(RestartSwitch);
@@ -49,13 +44,8 @@ bool HasRestartSwitch(const QStringList& arguments)
 
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments)
 {
-    RestartCommand command{AddBackslash(folder) + fileName, arguments, arguments.join(QLatin1Char(' '))};
+    RestartCommand command{AddBackslash(folder) + fileName, arguments};
     if (!HasRestartSwitch(arguments)) {
-        // Trailing blanks go, then one blank and the switch: with no arguments two blanks stand before it.
-        while (command.argumentText.endsWith(QLatin1Char(' '))) {
-            command.argumentText.chop(1);
-        }
-        command.argumentText += QLatin1Char(' ') + RestartSwitch;
         command.arguments.append(RestartSwitch);
     }
     return command;

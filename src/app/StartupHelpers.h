@@ -11,16 +11,12 @@ namespace bsHelper {
 // The switch that a restarted process carries; recognised anywhere in the arguments in any letter case.
 inline const QString RestartSwitch = QStringLiteral("/RESTART");
 
-// The new process that Restart starts. The command line is the program (folder and base name), a blank and the
-// argument text; the process receives this program's own arguments as they came, plus the switch as one more
-// argument, so an argument holding blanks is never split.
+// The new process that Restart starts: the program (folder and base name) with this program's own arguments as
+// they came, plus the switch as one more argument, so an argument holding blanks is never split.
 struct RestartCommand
 {
     QString program;
     QStringList arguments;
-    QString argumentText;
-
-    QString commandLine() const;
 };
 
 using ProcessStarter = std::function<bool(const RestartCommand& command)>;

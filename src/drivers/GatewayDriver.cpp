@@ -3,26 +3,77 @@
 #include "app/LeadingNumber.h"
 #include "app/bsLanguage.h"
 #include "app/clsSettings.h"
+#include "app/globals.h"
 #include "app/varnokbinding.h"
+#include "drivers/RequestFraming.h"
 #include "transport/Encoders.h"
 #include "transport/HttpHelpers.h"
 #include "transport/PhoneNumber.h"
 #include "transport/SecretMask.h"
+#include "transport/ServiceUrl.h"
+
+#include <algorithm>
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
+// Message numbers of the outcomes every driver shares.
+namespace Msg {
+constexpr qint32 SetupFirst = 30;
+constexpr qint32 CannotConnect = 31;
+constexpr qint32 SendFailed = 32;
+constexpr qint32 NoResponse = 33;
+constexpr qint32 UnexpectedAnswer = 34;
+constexpr qint32 ServerResponse = 35;
+constexpr qint32 SentSuccessfully = 58;
+} // namespace Msg
+
+QString messageFor(int result)
+{
+    switch (result) {
+    case clsIPCommunication::COMM_NO_CONNECTION:
+        return bsLanguage::GetText(Msg::CannotConnect);
+    case clsIPCommunication::COMM_SEND_FAILED:
+        return bsLanguage::GetText(Msg::SendFailed);
+    default:
+        return bsLanguage::GetText(Msg::NoResponse);
+    }
+}
+
+bool onlyLettersAndDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) {
+        return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+               (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
+    });
+}
+
+QString encodeUnlessPlain(const QString& text)
+{
+    return onlyLettersAndDigits(text) ? text : bsHelper::UrlEncode(text);
+}
 
 } // namespace
 
-GatewayDriver::GatewayDriver(Profile profile) : mProfile(std::move(profile))
+GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(subkey), mProfile(std::move(profile))
 {
-    const QString url = ReadSetting(QStringLiteral("URL"));
-    bsHelper::SplitUrl(url, mStrHost, mStrPath);
-    if (mProfile.pathRule != PathRule::Keep) {
-        mStrPath = bsHelper::FixTrailingSlash(mStrPath, mProfile.pathRule == PathRule::Force);
+    ReadUrl();
+    ReadSettings();
+}
+
+void GatewayDriver::ReadUrl()
+{
+    const bsHelper::ServiceUrl url = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    mStrHost = url.host;
+    mStrPath = url.path;
+    mBolUseTls = url.tls;
+    // The root path keeps its "/": a request target is never empty.
+    if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
+        mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
     }
-    mBolUseTls = url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+void GatewayDriver::ReadSettings()
+{
     mStrAccount = ReadSetting(QStringLiteral("Account"));
     mStrLogin = ReadSetting(QStringLiteral("Login"));
     mBolNeedSetup = mStrHost.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
@@ -30,16 +81,25 @@ GatewayDriver::GatewayDriver(Profile profile) : mProfile(std::move(profile))
         mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
         mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
     }
+    for (const Setting& setting : mProfile.settings) {
+        const QString value = ReadSetting(setting.name);
+        mValues.insert(setting.name, value);
+        mBolNeedSetup = mBolNeedSetup || (setting.required && value.isEmpty());
+    }
 }
 
 QString GatewayDriver::ReadSetting(const QString& name) const
 {
-    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mProfile.subkey, name, QString());
+    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mSubkey, name, QString());
 }
 
-void GatewayDriver::RequireSetting(const QString& value)
+RequestText GatewayDriver::Value(const QString& name) const
 {
-    mBolNeedSetup = mBolNeedSetup || value.isEmpty();
+    const auto declared = std::find_if(mProfile.settings.begin(), mProfile.settings.end(),
+                                       [&name](const Setting& setting) { return setting.name == name; });
+    Q_ASSERT_X(declared != mProfile.settings.end(), "GatewayDriver::Value", "setting not in the profile");
+    const QString value = mValues.value(name);
+    return declared != mProfile.settings.end() && declared->secret ? RequestText::Secret(value) : RequestText(value);
 }
 
 bool GatewayDriver::SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
@@ -69,17 +129,36 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
 {
     mStrLastMessage.clear();
     if (mBolNeedSetup) {
-        mStrLastMessage = bsLanguage::GetText(30);
+        mStrLastMessage = bsLanguage::GetText(Msg::SetupFirst);
         return false;
     }
     QStringList numbers;
     for (const QString& recipient : recipients) {
-        numbers.append(bsHelper::NormalizePhoneNumber(recipient));
+        numbers.append(bsHelper::NormalizePhoneNumber(recipient, Settings ? Settings->CountryCode() : QString()));
     }
-    return SendRequest(BuildRequest(Query(numbers, text)));
+    return SendRequest(BuildRequest(numbers, text));
 }
 
-bool GatewayDriver::SendRequest(const QString& request)
+RequestText GatewayDriver::BuildRequest(const QStringList& numbers, const QString& text) const
+{
+    const Content content = Compose(numbers, text);
+    const RequestText target = mStrPath + content.query;
+    switch (mProfile.head) {
+    case Head::BasicAuthGet:
+        return RequestFraming::BasicAuthGet(mStrHost, target, mStrAccount, mStrLogin);
+    case Head::HostFirstGet:
+        return RequestFraming::HostFirstGet(mStrHost, target);
+    case Head::XmlPost:
+        return RequestFraming::XmlPost(mStrHost, target, content.body);
+    case Head::FormPost:
+        return RequestFraming::FormPost(mStrHost, target, content.body);
+    case Head::StandardGet:
+        break;
+    }
+    return RequestFraming::StandardGet(mStrHost, target);
+}
+
+bool GatewayDriver::SendRequest(const RequestText& request)
 {
     QString answer;
     {
@@ -88,58 +167,70 @@ bool GatewayDriver::SendRequest(const QString& request)
             communication.setPort(mLngPort);
         }
         communication.setTls(mBolUseTls);
-        communication.setSecrets(Secrets());
-        switch (communication.Communicate(mStrHost, request, mProfile.responseType)) {
-        case clsIPCommunication::COMM_OK:
-            answer = communication.ServerAnswer();
-            break;
-        case clsIPCommunication::COMM_NO_CONNECTION:
-            mStrLastMessage = bsLanguage::GetText(31);
-            break;
-        case clsIPCommunication::COMM_SEND_FAILED:
-            mStrLastMessage = bsLanguage::GetText(32);
-            break;
-        default:
-            mStrLastMessage = bsLanguage::GetText(33);
-            break;
+        communication.setRequestSecrets(request.secretRanges());
+        communication.setSecrets(SecretValues());
+        const int result = communication.Communicate(mStrHost, request.text(), mProfile.responseType);
+        if (result != clsIPCommunication::COMM_OK) {
+            mStrLastMessage = messageFor(result);
+            return false;
         }
+        answer = communication.ServerAnswer();
     }
     if (answer.isEmpty()) {
         return false;
     }
+    const Verdict verdict = JudgeAnswer(answer);
+    mStrLastMessage = verdict.message;
+    return verdict.accepted;
+}
+
+GatewayDriver::Verdict GatewayDriver::JudgeAnswer(const QString& answer) const
+{
     QString code;
     QString statusText;
     bsHelper::ParseStatusLine(answer, code, statusText);
-    bool accepted = false;
-    if (code == QStringLiteral("200")) {
-        accepted = JudgeAnswer(answer);
-    } else {
-        mStrLastMessage = ServerResponse() + statusText;
-    }
+    Verdict verdict = code == QStringLiteral("200") ? Judge(answer) : Verdict{false, ServerResponse() + statusText};
     // A gateway may echo the access data; the outcome is shown and logged, so they are masked there too.
-    mStrLastMessage = bsHelper::MaskSecrets(mStrLastMessage, Secrets());
-    return accepted;
+    verdict.message = bsHelper::MaskEchoes(verdict.message, SecretValues());
+    return verdict;
 }
 
-QString GatewayDriver::StandardGet(const QString& target) const
+QStringList GatewayDriver::SecretValues() const
 {
-    return QStringLiteral("GET ") + target + QStringLiteral(" HTTP/1.0") + CrLf + bsHelper::UserAgent() + CrLf +
-           QStringLiteral("Accept: text/plain, text/html") + CrLf + QStringLiteral("Host: ") + mStrHost + CrLf + CrLf;
-}
-
-QStringList GatewayDriver::Secrets() const
-{
-    QStringList secrets;
-    for (const QString& value : SecretValues()) {
-        if (!value.isEmpty()) {
-            secrets << value << bsHelper::UrlEncode(value) << bsHelper::CharRefEncode(value);
+    QStringList values{mStrLogin};
+    for (const Setting& setting : mProfile.settings) {
+        if (setting.secret) {
+            values.append(mValues.value(setting.name));
         }
     }
-    secrets.removeDuplicates();
-    return secrets;
+    if (mProfile.head == Head::BasicAuthGet) {
+        values.append(bsHelper::Base64Encode(mStrAccount + QLatin1Char(':') + mStrLogin));
+    }
+    values.removeAll(QString());
+    return values;
+}
+
+RequestText GatewayDriver::AsStored(const RequestText& value)
+{
+    return value.encoded(encodeUnlessPlain);
+}
+
+QString GatewayDriver::PlusNumber(const QString& number)
+{
+    return bsHelper::UrlEncode(QLatin1Char('+') + ShortNumber(number));
+}
+
+QString GatewayDriver::UnexpectedAnswer()
+{
+    return bsLanguage::GetText(Msg::UnexpectedAnswer);
 }
 
 QString GatewayDriver::ServerResponse()
 {
-    return bsLanguage::GetText(35);
+    return bsLanguage::GetText(Msg::ServerResponse);
+}
+
+QString GatewayDriver::SentSuccessfully()
+{
+    return bsLanguage::GetText(Msg::SentSuccessfully);
 }

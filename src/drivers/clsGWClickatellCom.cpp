@@ -3,32 +3,32 @@
 #include "transport/Encoders.h"
 #include "transport/HttpHelpers.h"
 
-clsGWClickatellCom::clsGWClickatellCom()
-    : GatewayDriver({.subkey = QStringLiteral("CLICKATELL"),
-                     .name = QStringLiteral("clickatell.com"),
-                     .homePage = QStringLiteral("www.clickatell.com"),
-                     .pathRule = PathRule::Strip,
-                     .responseType = clsIPCommunication::FirstData,
-                     .sendStyle = SendStyle::PerRecipient}),
-      mStrSender(ReadSetting(QStringLiteral("Sender"))), mStrApiId(ReadSetting(QStringLiteral("API")))
-{
-    RequireSetting(mStrApiId);
-}
+clsGWClickatellCom::clsGWClickatellCom(const QString& subkey)
+    : GatewayDriver(subkey, {.name = QStringLiteral("clickatell.com"),
+                             .homePage = QStringLiteral("www.clickatell.com"),
+                             .pathRule = PathRule::Strip,
+                             .head = Head::StandardGet,
+                             .responseType = clsIPCommunication::FirstData,
+                             .sendStyle = SendStyle::PerRecipient,
+                             .settings = {{.name = QStringLiteral("Sender")},
+                                          {.name = QStringLiteral("API"), .required = true, .secret = true}}})
+{}
 
-QString clsGWClickatellCom::Query(const QStringList& numbers, const QString& text) const
+GatewayDriver::Content clsGWClickatellCom::Compose(const QStringList& numbers, const QString& text) const
 {
-    QString query = mStrPath + QStringLiteral("?api_id=") + mStrApiId + QStringLiteral("&user=") + mStrAccount +
-                    QStringLiteral("&password=") + mStrLogin + QStringLiteral("&to=") + ShortNumber(numbers.first()) +
-                    QStringLiteral("&text=") + bsHelper::UrlEncode(text);
-    if (!mStrSender.isEmpty()) {
-        query += QStringLiteral("&from=") + bsHelper::UrlEncode(mStrSender);
+    RequestText query = "?api_id=" + AsStored(Value(QStringLiteral("API"))) + "&user=" + AsStored(Account()) +
+                        "&password=" + AsStored(Login()) + "&to=" + ShortNumber(numbers.first()) +
+                        "&text=" + bsHelper::UrlEncode(text);
+    const RequestText sender = Value(QStringLiteral("Sender"));
+    if (!sender.isEmpty()) {
+        query += "&from=" + sender.encoded(bsHelper::UrlEncode);
     }
-    return query;
+    return {.query = query};
 }
 
-bool clsGWClickatellCom::JudgeAnswer(const QString& answer)
+GatewayDriver::Verdict clsGWClickatellCom::Judge(const QString& answer) const
 {
     const QString body = bsHelper::ResponseBody(answer);
-    mStrLastMessage = ServerResponse() + QStringLiteral("\r\n") + body;
-    return !body.contains(QStringLiteral("ERR: "));
+    return {.accepted = !body.contains(QStringLiteral("ERR: ")),
+            .message = ServerResponse() + QStringLiteral("\r\n") + body};
 }

@@ -6,14 +6,9 @@
 class clsGWClickatellCom : public GatewayDriver
 {
 public:
-    clsGWClickatellCom();
+    explicit clsGWClickatellCom(const QString& subkey);
 
 protected:
-    QString Query(const QStringList& numbers, const QString& text) const override;
-    bool JudgeAnswer(const QString& answer) override;
-    QStringList SecretValues() const override { return {mStrLogin, mStrApiId}; }
-
-private:
-    QString mStrSender;
-    QString mStrApiId;
+    Content Compose(const QStringList& numbers, const QString& text) const override;
+    Verdict Judge(const QString& answer) const override;
 };

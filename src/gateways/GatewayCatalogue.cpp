@@ -5,12 +5,18 @@
 #include "gateways/GWNoGateway.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
-template <typename Driver> std::unique_ptr<iSMSGateWay> create()
+// A driver reads its access data from the subkey of its row; the null gateway keeps none.
+template <typename Driver> std::unique_ptr<iSMSGateWay> create(const QString& subkey)
 {
-    return std::make_unique<Driver>();
+    if constexpr (std::is_constructible_v<Driver, const QString&>) {
+        return std::make_unique<Driver>(subkey);
+    } else {
+        return std::make_unique<Driver>();
+    }
 }
 
 // Providers whose driver is not built yet send nothing.
@@ -37,7 +43,7 @@ const std::array<GatewayEntry, 23>& table()
         {9, QStringLiteral("SMSCREATOR"), notYetBuilt, panel("ctrSMSCreatorDE"), QStringLiteral("SMSCREATOR")},
         {10, QStringLiteral("ECALL"), notYetBuilt, panel("ctrECAllCH"), QStringLiteral("ECALL")},
         {11, QStringLiteral("ASPSMS"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
-        // Forwards to the ASPSMS driver, so it shares that panel and subkey.
+        // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
         {12, QStringLiteral("SKYTE"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
@@ -71,14 +77,18 @@ const GatewayEntry* Find(qint32 number)
     return &table()[static_cast<std::size_t>(number)];
 }
 
+std::unique_ptr<iSMSGateWay> Create(qint32 number)
+{
+    const GatewayEntry* entry = Find(number);
+    return entry == nullptr ? nullptr : entry->create(entry->subkey);
+}
+
 std::unique_ptr<iSMSGateWay> CreateConfigured(clsSettings& settings)
 {
-    const GatewayEntry* entry = Find(settings.Interface());
-    if (entry == nullptr) {
+    if (Find(settings.Interface()) == nullptr) {
         settings.setInterface(NullGateway);
-        entry = Find(NullGateway);
     }
-    return entry->create();
+    return Create(settings.Interface());
 }
 
 } // namespace GatewayCatalogue

@@ -28,25 +28,6 @@ QString UserAgent()
     return QStringLiteral("User-Agent: Pelmora/1.x");
 }
 
-void SplitUrl(const QString& url, QString& host, QString& path)
-{
-    QString rest = url;
-    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-    if (colon >= 0) {
-        rest.remove(0, colon + 1);
-    }
-    if (rest.startsWith(QStringLiteral("//"))) {
-        rest.remove(0, 2);
-    }
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        host = rest.left(slash);
-        path = FixTrailingSlash(rest.mid(slash), true);
-    } else {
-        host = rest;
-    }
-}
-
 QString FixTrailingSlash(const QString& text, bool wanted)
 {
     const bool hasSlash = text.endsWith(QLatin1Char('/'));

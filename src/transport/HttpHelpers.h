@@ -8,9 +8,6 @@ namespace bsHelper {
 
 // The header line "User-Agent: Pelmora/1.x", without line end.
 QString UserAgent();
-// Splits a service URL into host (with any ":port") and path; the path gets a trailing "/" and stays unwritten
-// when the URL has none.
-void SplitUrl(const QString& url, QString& host, QString& path);
 // wanted: append "/" unless present; not wanted: remove one trailing "/".
 QString FixTrailingSlash(const QString& text, bool wanted);
 // The decimal digits "0" to "9" at the start of the text; empty when it begins otherwise.

@@ -1,8 +1,5 @@
 #include "transport/PhoneNumber.h"
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-
 namespace {
 
 const QString InternationalPrefix = QStringLiteral("00");
@@ -18,17 +15,16 @@ QString digitsAndPlus(const QString& text)
     return kept;
 }
 
-QString countryCode()
+QString withPrefix(const QString& countryCode)
 {
-    const QString code = Settings ? Settings->CountryCode() : QString();
-    return code.startsWith(InternationalPrefix) ? code : InternationalPrefix + code;
+    return countryCode.startsWith(InternationalPrefix) ? countryCode : InternationalPrefix + countryCode;
 }
 
 } // namespace
 
 namespace bsHelper {
 
-QString NormalizePhoneNumber(const QString& text)
+QString NormalizePhoneNumber(const QString& text, const QString& countryCode)
 {
     QString number = digitsAndPlus(text);
     if (number.startsWith(QLatin1Char('+'))) {
@@ -42,7 +38,7 @@ QString NormalizePhoneNumber(const QString& text)
         if (number.startsWith(QLatin1Char('0'))) {
             number.remove(0, 1);
         }
-        number.prepend(countryCode());
+        number.prepend(withPrefix(countryCode));
     }
     return number;
 }

@@ -1,8 +1,9 @@
 #include "transport/clsIPCommunication.h"
 
+#include "app/ExchangeLogFiles.h"
 #include "app/ProgramError.h"
-#include "app/bsLogFile.h"
 #include "platform/codepage.h"
+#include "transport/HostLookup.h"
 #include "transport/HttpHelpers.h"
 #include "transport/SecretMask.h"
 
@@ -10,10 +11,12 @@
 #include <QEventLoop>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -22,8 +25,6 @@ clsIPCommunication::WaitLimits gWaitLimits;
 
 const QString ConnectPlace = QStringLiteral("clsIPCommunication:ConnectToServer");
 const QString DataPlace = QStringLiteral("clsIPCommunication:DataArrival");
-const QString ClosePlace = QStringLiteral("clsIPCommunication:Close");
-const QString ErrorPlace = QStringLiteral("clsIPCommunication:Error");
 const QString Source = QStringLiteral("clsIPCommunication");
 const QString EmptyLine = QStringLiteral("\r\n\r\n");
 const QString HtmlCloseTag = QStringLiteral("</html>");
@@ -39,14 +40,17 @@ constexpr qint64 ReadChunkBytes = 64 * 1024;
 constexpr quint16 HttpPort = 80;
 constexpr quint16 HttpsPort = 443;
 
-// Records the error being handled. Called from socket events, where nothing may escape: when even the
-// application log cannot be written, the entry is lost and the exchange goes on.
-void recordError(const QString& place)
+// The description of the error being handled.
+QString currentDescription()
 {
     try {
-        bsLogFile::LogError(place, false);
+        throw;
+    } catch (const ProgramError& error) {
+        return error.Description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return;
+        return QStringLiteral("Unknown error");
     }
 }
 
@@ -69,6 +73,11 @@ quint16 portNumber(const QString& digits)
     return static_cast<quint16>(port);
 }
 
+std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)
+{
+    return std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0));
+}
+
 bool isDecimal(QStringView text)
 {
     return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
@@ -78,7 +87,7 @@ bool isDecimal(QStringView text)
 
 struct clsIPCommunication::Private
 {
-    explicit Private(clsIPCommunication* owner) : q(owner)
+    Private(clsIPCommunication* owner, ExchangeLog& log) : q(owner), mLog(log)
     {
         quietTimer.setSingleShot(true);
         QObject::connect(&quietTimer, &QTimer::timeout, q, [this] {
@@ -95,6 +104,8 @@ struct clsIPCommunication::Private
     bool WaitForAnswer();
 
     void useServer(const QString& server);
+    QList<QHostAddress> lookUp(const QDeadlineTimer& deadline);
+    bool connectTo(const QHostAddress& address, const QDeadlineTimer& deadline);
     void createSocket();
     void closeConnection();
     bool connectionUp() const;
@@ -107,21 +118,34 @@ struct clsIPCommunication::Private
     void onError(QAbstractSocket::SocketError error);
     void onCertificateErrors(const QList<QSslError>& errors);
     void takeData();
-    void logReceived(const QString& text) const;
+    void logReceived(const QString& text);
     void flushHeldLog();
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
+    bool contentLengthShort() const;
 
-    void log(const QString& text, bool force) const;
-    void trace(bool sent, const QString& body) const;
+    QString maskRequest(const QString& request) const;
+    // The writes below never throw: a failure is noted and the exchange goes on.
+    void log(const QString& text, bool force);
+    void trace(bool sent, const QString& body);
+    void writeAppLog(const QString& masked, bool force);
+    void writeTrace(bool sent, const QString& maskedBody);
+    // Records the error being handled; called inside a catch block.
+    void recordError(const QString& place);
+    void noteLogFailure();
+    void reportLogFailure();
     QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
 
     clsIPCommunication* q;
+    ExchangeLog& mLog;
+    // The first log write of this exchange that failed; empty while all went well.
+    QString mStrLogFailure;
     std::unique_ptr<QSslSocket> socket;
     qint32 mLngPort = HttpPort;
     bool mBolPortSet = false;
     bool mBolTls = false;
     QStringList secrets;
+    std::optional<QList<bsHelper::SecretRange>> requestSecrets;
 
     // The host and port of the current exchange, as the log lines show them.
     QString mStrHost;
@@ -164,11 +188,8 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     }
     // Nothing is taken in after the exchange has ended.
     closeConnection();
-    try {
-        flushHeldLog();
-    } catch (...) {
-        recordError(DataPlace);
-    }
+    flushHeldLog();
+    reportLogFailure();
     return result;
 }
 
@@ -183,32 +204,69 @@ bool clsIPCommunication::Private::ConnectToServer(const QString& server)
         headerEnd = -1;
         contentLength = -1;
         useServer(server);
-        createSocket();
-        if (mBolTls) {
-            socket->connectToHostEncrypted(mStrHost, mRemotePort);
-        } else {
-            socket->connectToHost(mStrHost, mRemotePort);
+        // One bound for the name lookup and the connection attempts together.
+        const QDeadlineTimer deadline(gWaitLimits.connection);
+        const QList<QHostAddress> addresses = lookUp(deadline);
+        if (addresses.isEmpty()) {
+            log(QStringLiteral("Communication Error ") + QString::number(QAbstractSocket::HostNotFoundError) +
+                    QStringLiteral(":Host not found"),
+                true);
+            return false;
         }
-        const bool ended = waitFor([this] { return connectionUp() || mBolConnectionEnded; }, gWaitLimits.connection);
-        if (!ended) {
-            throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
+        for (const QHostAddress& address : addresses) {
+            if (connectTo(address, deadline)) {
+                return true;
+            }
         }
-        // The socket reports a close by the server as no error of its own.
-        if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
-            throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
-        }
-        return connectionUp();
+        return false;
     } catch (...) {
         recordError(ConnectPlace);
         return false;
     }
 }
 
+// The addresses of the server; a host name is looked up within the deadline.
+QList<QHostAddress> clsIPCommunication::Private::lookUp(const QDeadlineTimer& deadline)
+{
+    const QHostAddress literal(mStrHost);
+    if (!literal.isNull()) {
+        return {literal};
+    }
+    HostLookup lookup(mStrHost);
+    QObject::connect(&lookup, &HostLookup::finished, q, [this] { wake(); });
+    if (!waitFor([&lookup] { return lookup.isFinished(); }, remaining(deadline))) {
+        throw ProgramError(TimedOut, Source, QStringLiteral("Host name lookup timed out"));
+    }
+    return lookup.addresses();
+}
+
+// One connection attempt; false when this address refused, so the next may be tried.
+bool clsIPCommunication::Private::connectTo(const QHostAddress& address, const QDeadlineTimer& deadline)
+{
+    createSocket();
+    mBolConnectionEnded = false;
+    if (mBolTls) {
+        // The certificate is checked against the name the user gave.
+        socket->connectToHostEncrypted(address.toString(), mRemotePort, mStrHost);
+    } else {
+        socket->connectToHost(address, mRemotePort);
+    }
+    if (!waitFor([this] { return connectionUp() || mBolConnectionEnded; }, remaining(deadline))) {
+        throw ProgramError(TimedOut, Source, QStringLiteral("Connection timed out"));
+    }
+    // The socket reports a close by the server as no error of its own.
+    if (!connectionUp() && socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed by the server"));
+    }
+    return connectionUp();
+}
+
 bool clsIPCommunication::Private::SendToServer(const QString& message)
 {
     try {
-        log(QStringLiteral("Send: ") + message, false);
-        trace(true, message);
+        const QString shown = maskRequest(message);
+        writeAppLog(QStringLiteral("Send: ") + shown, false);
+        writeTrace(true, shown);
         const QByteArray bytes = codepage::toAnsi(message);
         mLngRequestBytes = bytes.size();
         mLngBytesWritten = 0;
@@ -237,20 +295,28 @@ bool clsIPCommunication::Private::WaitForAnswer()
     if (mBolTooLong) {
         return false;
     }
-    // A server that closes after sending has said all it will say. Under the first-data rule the answer was
-    // complete with its first chunk.
-    const bool firstDataRule = !mBolEndAtHtmlClose && !mBolEndAtContentLength;
-    return mBolAnswerDone || (!answer.isEmpty() && (mBolConnectionEnded || firstDataRule));
+    // A server that closes after sending has said all it will say, unless it announced more than it sent.
+    return mBolAnswerDone || (mBolConnectionEnded && !answer.isEmpty() && !contentLengthShort());
 }
 
-// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's.
+// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's. The
+// server is a name or address with an optional ":port", an IPv6 literal in brackets with one, or a bare IPv6
+// address.
 void clsIPCommunication::Private::useServer(const QString& server)
 {
     mStrHost = server;
     mRemotePort = mBolTls ? HttpsPort : HttpPort;
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    // A second colon marks an IPv6 address, which carries no port here.
-    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
+    if (server.startsWith(QLatin1Char('['))) {
+        const QUrl parsed(QStringLiteral("//") + server, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty()) {
+            throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid server: ") + server);
+        }
+        mStrHost = parsed.host(QUrl::FullyEncoded);
+        if (parsed.port() >= 0) {
+            mRemotePort = portNumber(QString::number(parsed.port()));
+        }
+    } else if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
         mStrHost = server.left(colon);
         mRemotePort = portNumber(server.mid(colon + 1));
     }
@@ -362,7 +428,7 @@ void clsIPCommunication::Private::takeData()
     logReceived(received.left(shown));
 }
 
-void clsIPCommunication::Private::logReceived(const QString& text) const
+void clsIPCommunication::Private::logReceived(const QString& text)
 {
     if (!text.isEmpty()) {
         log(text, false);
@@ -393,9 +459,12 @@ void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
     } else if (mBolEndAtContentLength) {
         mBolAnswerDone = contentLengthMet();
     } else {
-        // First data: take what follows until the Content-Length is met, the server closes, or it falls quiet.
+        // First data: take what follows until the Content-Length is met, the server closes, or, once the header
+        // block is complete and announces no length, it falls quiet.
         mBolAnswerDone = contentLengthMet();
-        quietTimer.start(gWaitLimits.quietGap);
+        if (headerEnd >= 0 && contentLength < 0) {
+            quietTimer.start(gWaitLimits.quietGap);
+        }
     }
 }
 
@@ -404,20 +473,21 @@ bool clsIPCommunication::Private::contentLengthMet() const
     return headerEnd >= 0 && contentLength >= 0 && answer.size() - headerEnd - EmptyLine.size() >= contentLength;
 }
 
+bool clsIPCommunication::Private::contentLengthShort() const
+{
+    return headerEnd >= 0 && contentLength >= 0 && !contentLengthMet();
+}
+
 void clsIPCommunication::Private::onClose()
 {
     try {
         // What arrived together with the close is still part of the answer, and nothing follows it.
         takeData();
-        flushHeldLog();
     } catch (...) {
         recordError(DataPlace);
     }
-    try {
-        log(QStringLiteral("Connection Closed"), false);
-    } catch (...) {
-        recordError(ClosePlace);
-    }
+    flushHeldLog();
+    log(QStringLiteral("Connection Closed"), false);
     wake();
 }
 
@@ -425,13 +495,8 @@ void clsIPCommunication::Private::onError(QAbstractSocket::SocketError error)
 {
     // A close by the server is reported as its own event.
     if (error != QAbstractSocket::RemoteHostClosedError) {
-        try {
-            log(QStringLiteral("Communication Error ") + QString::number(error) + QLatin1Char(':') +
-                    socket->errorString(),
-                true);
-        } catch (...) {
-            recordError(ErrorPlace);
-        }
+        log(QStringLiteral("Communication Error ") + QString::number(error) + QLatin1Char(':') + socket->errorString(),
+            true);
     }
     wake();
 }
@@ -442,23 +507,70 @@ void clsIPCommunication::Private::onCertificateErrors(const QList<QSslError>& er
     for (const QSslError& error : errors) {
         reasons.append(error.errorString());
     }
+    log(QStringLiteral("Certificate of ") + mStrHost + QStringLiteral(" refused: ") +
+            reasons.join(QStringLiteral("; ")),
+        true);
+}
+
+QString clsIPCommunication::Private::maskRequest(const QString& request) const
+{
+    return requestSecrets ? bsHelper::MaskRanges(request, *requestSecrets) : bsHelper::MaskSecrets(request, secrets);
+}
+
+void clsIPCommunication::Private::log(const QString& text, bool force)
+{
+    writeAppLog(bsHelper::MaskEchoes(text, secrets), force);
+}
+
+void clsIPCommunication::Private::trace(bool sent, const QString& body)
+{
+    writeTrace(sent, bsHelper::MaskEchoes(body, secrets));
+}
+
+void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
+{
     try {
-        log(QStringLiteral("Certificate of ") + mStrHost + QStringLiteral(" refused: ") +
-                reasons.join(QStringLiteral("; ")),
-            true);
+        mLog.WriteAppLog(masked, force);
     } catch (...) {
-        recordError(ErrorPlace);
+        noteLogFailure();
     }
 }
 
-void clsIPCommunication::Private::log(const QString& text, bool force) const
+void clsIPCommunication::Private::writeTrace(bool sent, const QString& maskedBody)
 {
-    bsLogFile::WriteAppLog(bsHelper::MaskSecrets(text, secrets), force);
+    try {
+        mLog.WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), maskedBody);
+    } catch (...) {
+        noteLogFailure();
+    }
 }
 
-void clsIPCommunication::Private::trace(bool sent, const QString& body) const
+void clsIPCommunication::Private::recordError(const QString& place)
 {
-    bsLogFile::WriteTrace(sent, bsHelper::MaskSecrets(traceHead(), secrets), bsHelper::MaskSecrets(body, secrets));
+    try {
+        mLog.LogError(place);
+    } catch (...) {
+        noteLogFailure();
+    }
+}
+
+void clsIPCommunication::Private::noteLogFailure()
+{
+    if (mStrLogFailure.isEmpty()) {
+        mStrLogFailure = currentDescription();
+    }
+}
+
+void clsIPCommunication::Private::reportLogFailure()
+{
+    if (mStrLogFailure.isEmpty()) {
+        return;
+    }
+    try {
+        mLog.ReportFailure(std::exchange(mStrLogFailure, QString()));
+    } catch (...) {
+        return;
+    }
 }
 
 void clsIPCommunication::setWaitLimits(const WaitLimits& limits)
@@ -471,7 +583,11 @@ clsIPCommunication::WaitLimits clsIPCommunication::waitLimits()
     return gWaitLimits;
 }
 
-clsIPCommunication::clsIPCommunication(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+clsIPCommunication::clsIPCommunication(QObject* parent) : clsIPCommunication(ExchangeLogFiles::Instance(), parent) {}
+
+clsIPCommunication::clsIPCommunication(ExchangeLog& log, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>(this, log))
+{}
 
 clsIPCommunication::~clsIPCommunication() = default;
 
@@ -494,6 +610,11 @@ void clsIPCommunication::setTls(bool useTls)
 void clsIPCommunication::setSecrets(const QStringList& secrets)
 {
     d->secrets = secrets;
+}
+
+void clsIPCommunication::setRequestSecrets(const QList<bsHelper::SecretRange>& ranges)
+{
+    d->requestSecrets = ranges;
 }
 
 int clsIPCommunication::Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType)

@@ -18,43 +18,6 @@ TEST(HttpHelpers, UserAgentIsTheFixedHeaderLine)
     EXPECT_EQ(UserAgent(), q("User-Agent: Pelmora/1.x"));
 }
 
-TEST(HttpHelpers, SplitUrlTakesHostAndPathWithTrailingSlash)
-{
-    struct Case
-    {
-        const char* url;
-        const char* host;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"http://api.example.com/http/sendmsg", "api.example.com", "/http/sendmsg/"},
-        {"http://api.example.com/http/sendmsg/", "api.example.com", "/http/sendmsg/"},
-        {"http://api.example.com", "api.example.com", ""},
-        {"https://secure.example.com/send", "secure.example.com", "/send/"},
-        {"http://gw.example.com:8080/sms/send", "gw.example.com:8080", "/sms/send/"},
-        // Without a scheme, everything up to the first colon goes.
-        {"gw.example.com:81/path", "81", "/path/"},
-        {"gw.example.com/path", "gw.example.com", "/path/"},
-        {"gw.example.com", "gw.example.com", ""},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        QString host = q("unchanged");
-        QString path;
-        SplitUrl(q(c.url), host, path);
-        EXPECT_EQ(host, q(c.host)) << c.url;
-        EXPECT_EQ(path, q(c.path)) << c.url;
-    }
-}
-
-TEST(HttpHelpers, SplitUrlLeavesThePathUnwrittenWithoutOne)
-{
-    QString host;
-    QString path = q("kept");
-    SplitUrl(q("http://api.example.com"), host, path);
-    EXPECT_EQ(path, q("kept"));
-}
-
 TEST(HttpHelpers, FixTrailingSlashGivesExactlyTheWantedEnding)
 {
     struct Case

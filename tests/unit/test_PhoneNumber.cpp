@@ -1,27 +1,8 @@
 #include "transport/PhoneNumber.h"
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "support/TestEnvironment.h"
-
 #include <gtest/gtest.h>
 
-namespace {
-
-class PhoneNumber : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        testenv::freshRegistryDir();
-        Settings = std::make_unique<clsSettings>();
-    }
-    void TearDown() override { Settings.reset(); }
-};
-
-} // namespace
-
-TEST_F(PhoneNumber, BringsNumbersIntoTheInternationalForm)
+TEST(PhoneNumber, BringsNumbersIntoTheInternationalForm)
 {
     struct Case
     {
@@ -46,19 +27,19 @@ TEST_F(PhoneNumber, BringsNumbersIntoTheInternationalForm)
         {"", "0664", "00664"},
     };
     for (const Case& c : cases) {
-        Settings->setCountryCode(QString::fromUtf8(c.countryCode));
-        EXPECT_EQ(bsHelper::NormalizePhoneNumber(QString::fromUtf8(c.input)), QString::fromUtf8(c.normalised))
+        EXPECT_EQ(bsHelper::NormalizePhoneNumber(QString::fromUtf8(c.input), QString::fromUtf8(c.countryCode)),
+                  QString::fromUtf8(c.normalised))
             << c.countryCode << " " << c.input;
     }
 }
 
-TEST_F(PhoneNumber, NormalisingTwiceChangesNothing)
+TEST(PhoneNumber, NormalisingTwiceChangesNothing)
 {
-    Settings->setCountryCode(QStringLiteral("0041"));
+    const QString countryCode = QStringLiteral("0041");
     const char* inputs[] = {"079 123 45 67", "+41 79 123 45 67", "0041791234567", "++1 555", "7"};
     for (const char* input : inputs) {
-        const QString once = bsHelper::NormalizePhoneNumber(QString::fromUtf8(input));
+        const QString once = bsHelper::NormalizePhoneNumber(QString::fromUtf8(input), countryCode);
         EXPECT_TRUE(once.startsWith(QStringLiteral("00"))) << input;
-        EXPECT_EQ(bsHelper::NormalizePhoneNumber(once), once) << input;
+        EXPECT_EQ(bsHelper::NormalizePhoneNumber(once, countryCode), once) << input;
     }
 }

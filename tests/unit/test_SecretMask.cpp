@@ -29,7 +29,70 @@ TEST(SecretMask, HidesEveryOccurrenceOfEverySecret)
     }
 }
 
-TEST(SecretMask, HoldsBackTheEndThatMayContinueASecret)
+TEST(SecretMask, HidesEveryCommonEchoOfALongSecret)
+{
+    const QString secret = QStringLiteral("p&ss/w\u00f6rd x");
+    const QString blanks = QStringLiteral("s3cret pass");
+    struct Case
+    {
+        const char* echo;
+        QString secret;
+    };
+    const Case cases[] = {
+        {"p&ss/w\u00f6rd x", secret},
+        // UTF-8 bytes read as Windows-1252.
+        {"p&ss/w\u00c3\u00b6rd x", secret},
+        {"p%26ss%2Fw%F6rd+x", secret},
+        {"p%26ss%2fw%f6rd%20x", secret},
+        {"p%26ss%2Fw%C3%B6rd%20x", secret},
+        {"%70%26%73s/w%c3%b6rd+x", secret},
+        {"p&amp;ss/w&ouml;rd x", secret},
+        {"p&#38;ss&#47;w&#246;rd&#32;x", secret},
+        {"p&#x26;ss&#X2f;w&#xF6;rd x", secret},
+        // Numbered by code page byte, and without the ";".
+        {"p&#38ss/w&#246rd x", secret},
+        {"cCZzcy93", QStringLiteral("p&ss/w")},
+        {"cCZzcy939nJkIHg=", secret},
+        {"cCZzcy93w7ZyZCB4", secret},
+        {"s3cret+pass", blanks},
+        {"s3cret%20pass", blanks},
+        {"s3cret&#x20;pass", blanks},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("echo ") + QString::fromUtf8(c.echo) + QStringLiteral(" done");
+        EXPECT_EQ(bsHelper::MaskEchoes(text, {c.secret}), QStringLiteral("echo ***** done")) << c.echo;
+    }
+}
+
+TEST(SecretMask, LeavesShortSecretsAndNearMissesAlone)
+{
+    struct Case
+    {
+        const char* text;
+        QStringList secrets;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"HTTP/1.0 200 OK\r\n\r\nID: 200 to 41791234567",
+         {QStringLiteral("200"), QStringLiteral("1234")},
+         "HTTP/1.0 200 OK\r\n\r\nID: 200 to 41791234567"},
+        {"12345 is five", {QStringLiteral("12345")}, "12345 is five"},
+        {"123456 is six", {QStringLiteral("123456")}, "***** is six"},
+        {"S3CRET pass, s3cret-pass, s3cret%2pass",
+         {QStringLiteral("s3cret pass")},
+         "S3CRET pass, s3cret-pass, s3cret%2pass"},
+        // A blank may stand as "+", but a "+" of the secret only as itself or "%2B".
+        {"a+b+c+d a b c d a%2Bb%2bc+d", {QStringLiteral("a+b+c+d")}, "***** a b c d *****"},
+        // Base64 of the secret inside a longer Base64 text: the characters that carry any of its bits go.
+        {"Basic am9lOnAmc3Mvd/ZyZCB4", {QStringLiteral("p&ss/w\u00f6rd x")}, "Basic am9lO*****"},
+        {"Basic am9lOnAmc3Mvd/ZyZCB4OmV4dHJh", {QStringLiteral("p&ss/w\u00f6rd x")}, "Basic am9lO*****OmV4dHJh"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::MaskEchoes(QString::fromUtf8(c.text), c.secrets), QString::fromUtf8(c.masked)) << c.text;
+    }
+}
+
+TEST(SecretMask, HoldsBackTheEndThatMayContinueAnEcho)
 {
     struct Case
     {
@@ -43,11 +106,41 @@ TEST(SecretMask, HoldsBackTheEndThatMayContinueASecret)
         {"ends with s", {QStringLiteral("s3cret")}, 10},
         {"nothing held", {QStringLiteral("s3cret")}, 12},
         {"no secrets", {}, 10},
-        // A secret that overlaps itself: the cut goes back to the start of the one reaching across it.
-        {"xababa", {QStringLiteral("abab")}, 1},
-        {"", {QStringLiteral("x")}, 0},
+        {"pw=123", {QStringLiteral("1234")}, 6},
+        // An escape cut off by the end, and an encoded echo cut off in the middle.
+        {"pw=%7", {QStringLiteral("s3cret")}, 3},
+        {"pw=%73%33c", {QStringLiteral("s3cret")}, 3},
+        {"pw=s&#51;c", {QStringLiteral("s3cret")}, 3},
+        // An echo that overlaps itself: the cut goes back to the start of the one reaching across it.
+        {"key abcabcab", {QStringLiteral("abcabc")}, 4},
+        {"", {QStringLiteral("s3cret")}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bsHelper::MaskableLength(QString::fromUtf8(c.text), c.secrets), c.maskable) << c.text;
+    }
+}
+
+TEST(SecretMask, HidesTheGivenSpans)
+{
+    struct Case
+    {
+        const char* text;
+        QList<bsHelper::SecretRange> ranges;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"pw=200&to=200", {{3, 3}}, "pw=*****&to=200"},
+        {"a=1234&b=1234", {{2, 4}, {9, 4}}, "a=*****&b=*****"},
+        // Touching and overlapping spans are one run.
+        {"abcdef", {{1, 2}, {3, 2}}, "a*****f"},
+        {"abcdef", {{1, 3}, {2, 3}}, "a*****f"},
+        // Spans reaching past either end are cut at the text's end; empty spans hide nothing.
+        {"abcdef", {{4, 10}}, "abcd*****"},
+        {"abcdef", {{-2, 3}}, "*****bcdef"},
+        {"abcdef", {{2, 0}, {9, 1}}, "abcdef"},
+        {"abcdef", {}, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::MaskRanges(QString::fromUtf8(c.text), c.ranges), QString::fromUtf8(c.masked)) << c.text;
     }
 }

@@ -48,10 +48,29 @@ TEST(GatewayCatalogue, HoldsEveryGatewayWithItsLabelPanelAndSubkey)
         EXPECT_EQ(entry.panelId, QStringLiteral("Pelmora.") + QLatin1String(rows[number].panel));
         EXPECT_EQ(entry.subkey, QLatin1String(rows[number].subkey));
         EXPECT_EQ(GatewayCatalogue::Find(number), &entry);
-        EXPECT_NE(entry.create(), nullptr);
     }
     EXPECT_EQ(GatewayCatalogue::Find(-1), nullptr);
     EXPECT_EQ(GatewayCatalogue::Find(23), nullptr);
+    EXPECT_EQ(GatewayCatalogue::Create(-1), nullptr);
+    EXPECT_EQ(GatewayCatalogue::Create(23), nullptr);
+}
+
+TEST(GatewayCatalogue, DriverReadsTheSubkeyOfItsRow)
+{
+    const auto store = [](const QString& subkey) {
+        for (const char* name : {"URL", "Account", "Login", "API"}) {
+            varnok::reg_SaveSettingString(clsSettings::MainKey() + QLatin1Char('\\') + subkey, QLatin1String(name),
+                                          QStringLiteral("x") + QLatin1String(name));
+        }
+    };
+    testenv::freshRegistryDir();
+    store(QStringLiteral("ASPSMS"));
+    EXPECT_TRUE(GatewayCatalogue::Create(13)->NeedSetup());
+    // Registry names compare without regard to case.
+    store(QStringLiteral("clickatell"));
+    const auto driver = GatewayCatalogue::Create(13);
+    EXPECT_EQ(driver->Name(), QStringLiteral("clickatell.com"));
+    EXPECT_FALSE(driver->NeedSetup());
 }
 
 TEST(GatewayCatalogue, CreatesTheConfiguredDriverAndFallsBackToTheNullGateway)
@@ -85,6 +104,13 @@ TEST(GWNoGateway, RefusesEverySendWithItsFixedText)
     EXPECT_FALSE(gateway.GetConfirmationEnabled());
     EXPECT_FALSE(gateway.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("hello"), false));
     EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
-    EXPECT_FALSE(gateway.SendManySms({}, QString(), true));
-    EXPECT_EQ(gateway.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+
+    // SendManySms gives the text on its own, not only the one SendSMS left.
+    GWNoGateway fresh;
+    EXPECT_FALSE(fresh.SendManySms({QStringLiteral("0041791234567"), QStringLiteral("0041797654321")},
+                                   QStringLiteral("hello"), true));
+    EXPECT_EQ(fresh.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+    GWNoGateway none;
+    EXPECT_FALSE(none.SendManySms({}, QString(), false));
+    EXPECT_EQ(none.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
 }

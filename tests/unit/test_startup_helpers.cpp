@@ -6,6 +6,7 @@
 #include "platform/ProgramFile.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,25 +80,18 @@ TEST(StartupHelpers, RestartCommandAddsTheSwitchWhenAbsent)
     const struct
     {
         QStringList arguments;
-        QString commandLine;
         QStringList passed;
     } cases[] = {
-        {{}, QStringLiteral("/opt/p/pelmora  /RESTART"), {QStringLiteral("/RESTART")}},
+        {{}, {QStringLiteral("/RESTART")}},
         {{QStringLiteral("-x"), QStringLiteral("a b")},
-         QStringLiteral("/opt/p/pelmora -x a b /RESTART"),
          {QStringLiteral("-x"), QStringLiteral("a b"), QStringLiteral("/RESTART")}},
-        {{QStringLiteral("-x ")},
-         QStringLiteral("/opt/p/pelmora -x /RESTART"),
-         {QStringLiteral("-x "), QStringLiteral("/RESTART")}},
-        {{QStringLiteral("-x"), QStringLiteral("/restart")},
-         QStringLiteral("/opt/p/pelmora -x /restart"),
-         {QStringLiteral("-x"), QStringLiteral("/restart")}},
+        {{QStringLiteral("-x ")}, {QStringLiteral("-x "), QStringLiteral("/RESTART")}},
+        {{QStringLiteral("-x"), QStringLiteral("/restart")}, {QStringLiteral("-x"), QStringLiteral("/restart")}},
     };
     for (const auto& c : cases) {
         const bsHelper::RestartCommand command =
             bsHelper::MakeRestartCommand(QStringLiteral("/opt/p"), QStringLiteral("pelmora"), c.arguments);
         EXPECT_EQ(command.program, QStringLiteral("/opt/p/pelmora"));
-        EXPECT_EQ(command.commandLine(), c.commandLine);
         EXPECT_EQ(command.arguments, c.passed);
     }
 }
@@ -155,7 +149,8 @@ TEST_F(RestartTest, AFailureThatCannotEvenBeLoggedIsSwallowed)
 
 TEST(StartupHelpers, HelpFileFollowsTheLanguage)
 {
-    const QString base = bsHelper::AddBackslash(programfile::folder()) + programfile::baseName();
+    // The help file sits beside the program file, which here is this test program.
+    const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/unit_tests");
     CurrentLanguage = bsLanguage::German;
     EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral("De.CHM"));
     CurrentLanguage = bsLanguage::English;

@@ -1,10 +1,18 @@
 #include "transport/clsIPCommunication.h"
 
+#include "app/ExchangeLogFiles.h"
+#include "app/ProgramError.h"
+#include "app/bsLogFile.h"
+#include "app/globals.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +27,26 @@ QString text(const QByteArray& bytes)
 {
     return codepage::fromAnsi(bytes);
 }
+
+// A log on a full disk: every write fails. Counts the writes tried and keeps the failures reported.
+class FullDiskLog : public ExchangeLog
+{
+public:
+    void WriteAppLog(const QString&, bool) override { fail(); }
+    void WriteTrace(bool, const QString&, const QString&) override { fail(); }
+    void LogError(const QString&) override { fail(); }
+    void ReportFailure(const QString& description) override { reports.append(description); }
+
+    int writes = 0;
+    QStringList reports;
+
+private:
+    void fail()
+    {
+        ++writes;
+        throw ProgramError(61, QStringLiteral("test"), QStringLiteral("Disk full ") + QString::number(writes));
+    }
+};
 
 class IPCommunication : public ::testing::Test
 {
@@ -86,7 +114,8 @@ TEST_F(IPCommunication, EndRulesDecideWhenTheAnswerIsComplete)
         {"content length not a number", 2, {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n"}, 1},
         {"content length huge", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nx"}, 4},
         {"headers without an empty line", 2, {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n"}, 4},
-        {"status line without line end", 0, {"HTTP/1.0 200 OK"}, 1},
+        // An unfinished header block is no answer yet, however long the server pauses.
+        {"status line without line end", 0, {"HTTP/1.0 200 OK"}, 4},
     };
     for (const Case& c : cases) {
         FakeServer gateway;
@@ -117,11 +146,47 @@ TEST_F(IPCommunication, AnswerInOneByteChunksIsCollectedWhole)
 
 TEST_F(IPCommunication, ServerClosingAfterDataEndsTheWaitWithTheAnswer)
 {
-    server.setAnswerChunks({"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n", "short"}, 50ms);
+    server.setAnswerChunks({"HTTP/1.0 200 OK\r\n", "\r\nshort"}, 50ms);
     server.setCloseAfterAnswer(true);
     EXPECT_EQ(communicate(Request, clsIPCommunication::ContentLength), clsIPCommunication::COMM_OK);
-    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"));
+    EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nshort"));
     EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Connection Closed\r\n")));
+}
+
+TEST_F(IPCommunication, AnswerIsJudgedOnlyWhenComplete)
+{
+    // The quiet gap is far shorter than the pauses: only a complete answer may end the wait.
+    setLimits(1500ms, 20s, 100ms);
+    const QByteArray length = "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        int rule;
+        QList<QByteArray> chunks;
+        bool close;
+        int result;
+    };
+    const Case cases[] = {
+        {"refusal late after the headers", 0, {length, "ERR: 001"}, false, 1},
+        {"status line split by a pause", 0, {"HTTP/1.0 2", "00 OK\r\n\r\nID: 1"}, true, 1},
+        {"header block split by a pause", 0, {"HTTP/1.0 200 OK\r\n", "\r\nID: 1"}, true, 1},
+        {"close before the announced length", 0, {length, "ERR"}, true, 4},
+        {"close before the announced length, length rule", 2, {length, "ERR"}, true, 4},
+        {"close before the announced length, html rule", 1, {length, "<ht"}, true, 4},
+        {"close with the announced length met", 0, {length, "ERR: 001"}, true, 1},
+        {"announced length never met", 0, {length, "ERR"}, false, 4},
+    };
+    for (const Case& c : cases) {
+        FakeServer gateway;
+        ASSERT_TRUE(gateway.start());
+        gateway.setAnswerChunks(c.chunks, 400ms);
+        gateway.setCloseAfterAnswer(c.close);
+        clsIPCommunication exchange;
+        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, c.rule), c.result) << c.name;
+        if (c.result == 1) {
+            EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
+        }
+    }
 }
 
 TEST_F(IPCommunication, ServerClosingWithoutDataIsNoAnswer)
@@ -206,6 +271,9 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         {QStringLiteral("no such host"), QStringLiteral("*Communication Error 2:")},
         {QStringLiteral("127.0.0.1:70000"),
          QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid port: 70000")},
+        {QStringLiteral("[::1]:70000"),
+         QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid server: "
+                        "[::1]:70000")},
     };
     for (const Case& c : cases) {
         clsIPCommunication exchange;
@@ -214,6 +282,59 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
         EXPECT_TRUE(quiet.appLog().contains(c.logged)) << quiet.appLog().toStdString();
     }
     EXPECT_FALSE(quiet.appLog().contains(QStringLiteral("Connecting to")));
+}
+
+TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
+{
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHostIPv6, 0)) {
+        GTEST_SKIP() << "no IPv6 loopback";
+    }
+    setLimits(300ms, 20s, 20s);
+    const QString literal = QStringLiteral("[::1]:") + QString::number(listener.serverPort());
+    // The listener never answers: connected and sent, then no answer.
+    EXPECT_EQ(client.Communicate(literal, Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_TRUE(listener.hasPendingConnections());
+}
+
+TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
+{
+    // "localhost" may give ::1 before 127.0.0.1, where the server listens.
+    server.setAnswer(Ok);
+    const QString named = QStringLiteral("localhost:") + QString::number(server.serverPort());
+    EXPECT_EQ(client.Communicate(named, Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+// Run only as the child of the test below, with a resolver that never answers.
+TEST(HostLookupChild, DISABLED_ExchangeWhileTheResolverHangs)
+{
+    clsIPCommunication::setWaitLimits({20s, 500ms, 100ms});
+    clsIPCommunication exchange;
+    EXPECT_EQ(exchange.Communicate(QStringLiteral("gw.example.com"), Request, 0),
+              clsIPCommunication::COMM_NO_CONNECTION);
+    clsIPCommunication::setWaitLimits({});
+}
+
+TEST(HostLookup, LookupThatNeverAnswersHoldsNeitherTheExchangeNorTheProgramsEnd)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), testenv::buildDir() + QStringLiteral("/libslow_resolver.so"));
+    // A sanitized build loads its runtime after the preloaded resolver.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    child.setProcessEnvironment(environment);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    child.start(testenv::buildDir() + QStringLiteral("/wire_tests"),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=HostLookupChild.DISABLED_ExchangeWhileTheResolverHangs")});
+    ASSERT_TRUE(child.waitForFinished(100000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The resolver sleeps for a minute; the child ends long before.
+    EXPECT_LT(elapsed.elapsed(), 20000);
 }
 
 TEST_F(IPCommunication, ConnectionWaitIsBounded)
@@ -281,6 +402,80 @@ TEST_F(IPCommunication, WritesEveryExchangeLineWithSecretsHidden)
     EXPECT_FALSE(trace.contains(QStringLiteral("s3cret")));
 }
 
+TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)
+{
+    // A short password that also stands elsewhere in the request: only its own place is hidden.
+    const QString request = QStringLiteral("GET /s?pw=200&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 200");
+    server.setCloseAfterAnswer(true);
+    client.setSecrets({QStringLiteral("200")});
+    client.setRequestSecrets({{10, 3}});
+    ASSERT_EQ(communicate(request), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(server.requests().value(0), codepage::toAnsi(request));
+
+    const QString masked = QStringLiteral("GET /s?pw=*****&to=41200200 HTTP/1.0\r\nHost: gw\r\n\r\n");
+    EXPECT_TRUE(logs.appLog().contains(QStringLiteral("*Send: ") + masked + QStringLiteral("\r\n")))
+        << logs.appLog().toStdString();
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\n") + masked + QStringLiteral("\r\n")))
+        << logs.trace().toStdString();
+    // Too short to be looked for in the answer.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\nID: 200\r\n")))
+        << logs.trace().toStdString();
+}
+
+TEST_F(IPCommunication, LogThatCannotBeWrittenNeverChangesTheOutcome)
+{
+    setLimits(20s, 20s, 100ms);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("127.0.0.1:") + QString::number(closed.serverPort());
+    closed.close();
+    struct Case
+    {
+        const char* name;
+        QString server;
+        int result;
+    };
+    server.setAnswer(Ok);
+    const Case cases[] = {
+        {"answered", server.address(), clsIPCommunication::COMM_OK},
+        {"refused", refused, clsIPCommunication::COMM_NO_CONNECTION},
+    };
+    for (const Case& c : cases) {
+        FullDiskLog log;
+        clsIPCommunication exchange(log);
+        EXPECT_EQ(exchange.Communicate(c.server, Request, 0), c.result) << c.name;
+        EXPECT_GT(log.writes, 1) << c.name;
+        // Once, with the first failure.
+        EXPECT_EQ(log.reports, QStringList{QStringLiteral("Disk full 1")}) << c.name;
+    }
+    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
+}
+
+TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
+{
+    // A folder where the application log should be: no line can be written.
+    QTemporaryDir folder;
+    AppLogFile = folder.path();
+    // The log writer reports the first failure of the run (an error box in the program).
+    QStringList boxes;
+    const bsLogFile::FailureReport previous =
+        bsLogFile::SetFailureReport([&boxes](const QString& description) { boxes.append(description); });
+    server.setAnswer(Ok);
+    ExchangeLogFiles files;
+    for (int send = 0; send < 2; ++send) {
+        clsIPCommunication exchange(files);
+        EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+        EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
+    }
+    bsLogFile::SetFailureReport(previous);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).contains(folder.path())) << boxes.at(0).toStdString();
+    // The trace is still written.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("\r\nHTTP/1.0 200 OK\r\n\r\nID: 1\r\n")));
+}
+
 TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
 {
     setLimits(20s, 20s, 20s);
@@ -312,10 +507,15 @@ TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
          {shownHead + QStringLiteral("echo "), QStringLiteral("s3c")},
          {}},
         {"secret reaching into the held end",
-         QStringLiteral("abab"),
-         {head + "key abab", "ab."},
+         QStringLiteral("abcabc"),
+         {head + "key abcabcab", "c."},
          {shownHead + QStringLiteral("key "), QStringLiteral("*****.")},
          {QStringLiteral("key ab")}},
+        {"percent-encoded echo split in an escape",
+         QStringLiteral("s3cret pass"),
+         {head + "echo s3cret%2", "0pass done"},
+         {shownHead + QStringLiteral("echo "), QStringLiteral("***** done")},
+         {QStringLiteral("echo s3cret")}},
     };
     for (const Case& c : cases) {
         LogCapture capture(true);

@@ -4,7 +4,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "app/varnokbinding.h"
-#include "drivers/clsGWClickatellCom.h"
+#include "gateways/GatewayCatalogue.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
@@ -19,8 +19,16 @@ namespace {
 
 const QString Subkey = clsSettings::MainKey() + QStringLiteral("\\CLICKATELL");
 const QString Password = QStringLiteral("pa55&w\u00f6rd");
+// A stored value with more than letters and digits goes out URL-encoded, so its "&" cannot end the value.
+const QString PasswordInQuery = QStringLiteral("pa55%26w%F6rd");
 const QString ApiId = QStringLiteral("3456789");
 const QByteArray Accepted = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nID: 5a3b";
+
+// Created as the program does, from its catalogue row.
+std::unique_ptr<iSMSGateWay> clickatell()
+{
+    return GatewayCatalogue::Create(13);
+}
 
 class Clickatell : public ::testing::Test
 {
@@ -64,10 +72,10 @@ protected:
 TEST_F(Clickatell, SendsTheQueryInItsOrderWithTheStandardHead)
 {
     configure({{"Sender", QStringLiteral("My Shop")}});
-    clsGWClickatellCom driver;
-    EXPECT_TRUE(driver.SendSMS(QStringLiteral("+41 79 123 45 67"), QStringLiteral("a b&c"), false));
+    const auto driver = clickatell();
+    EXPECT_TRUE(driver->SendSMS(QStringLiteral("+41 79 123 45 67"), QStringLiteral("a b&c"), false));
 
-    const QString expected = QStringLiteral("GET /http/sendmsg?api_id=3456789&user=shop&password=") + Password +
+    const QString expected = QStringLiteral("GET /http/sendmsg?api_id=3456789&user=shop&password=") + PasswordInQuery +
                              QStringLiteral("&to=41791234567&text=a+b%26c&from=My+Shop HTTP/1.0\r\n"
                                             "User-Agent: Pelmora/1.x\r\n"
                                             "Accept: text/plain, text/html\r\n"
@@ -88,12 +96,14 @@ TEST_F(Clickatell, RequestLineFollowsThePathRuleTheSenderAndTheNumberForm)
         QString text;
         QString expectedTarget;
     };
-    const QString access = QStringLiteral("?api_id=3456789&user=shop&password=") + Password;
+    const QString access = QStringLiteral("?api_id=3456789&user=shop&password=") + PasswordInQuery;
     const Case cases[] = {
         {"no sender, no from key", QStringLiteral("/http/sendmsg"), QString(), QStringLiteral("0041791234567"),
          QStringLiteral("Hi"), QStringLiteral("/http/sendmsg") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"no path in the URL", QString(), QString(), QStringLiteral("0041791234567"), QStringLiteral("Hi"),
-         access + QStringLiteral("&to=41791234567&text=Hi")},
+         QStringLiteral("/") + access + QStringLiteral("&to=41791234567&text=Hi")},
+        {"root path kept", QStringLiteral("/"), QString(), QStringLiteral("0041791234567"), QStringLiteral("Hi"),
+         QStringLiteral("/") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"one of two trailing slashes stripped", QStringLiteral("/api//"), QString(), QStringLiteral("0041791234567"),
          QStringLiteral("Hi"), QStringLiteral("/api/") + access + QStringLiteral("&to=41791234567&text=Hi")},
         {"national number, Windows-1252 text", QStringLiteral("/x"), QStringLiteral("B\u00e4cker"),
@@ -102,15 +112,50 @@ TEST_F(Clickatell, RequestLineFollowsThePathRuleTheSenderAndTheNumberForm)
     };
     for (const Case& c : cases) {
         configure({{"URL", url(c.path)}, {"Sender", c.sender}});
-        clsGWClickatellCom driver;
+        const auto driver = clickatell();
         const qsizetype before = server.requests().size();
-        EXPECT_TRUE(driver.SendSMS(c.recipient, c.text, false)) << c.what;
+        EXPECT_TRUE(driver->SendSMS(c.recipient, c.text, false)) << c.what;
         ASSERT_EQ(server.requests().size(), before + 1) << c.what;
         const QString request = codepage::fromAnsi(server.requests().last());
         EXPECT_EQ(request.left(request.indexOf(QStringLiteral("\r\n"))),
                   QStringLiteral("GET ") + c.expectedTarget + QStringLiteral(" HTTP/1.0"))
             << c.what;
     }
+}
+
+TEST_F(Clickatell, ServiceUrlReachesTheGatewayOrNothing)
+{
+    struct Case
+    {
+        QString url;
+        // The request line's start; empty: refused, nothing sent.
+        QString target;
+    };
+    const QString address = server.address();
+    const Case cases[] = {
+        {address + QStringLiteral("/http/sendmsg"), QStringLiteral("GET /http/sendmsg?api_id=")},
+        {QStringLiteral("  http://") + address + QStringLiteral("  "), QStringLiteral("GET /?api_id=")},
+        {QStringLiteral("ftp://") + address + QStringLiteral("/http/sendmsg"), QString()},
+        {QStringLiteral("http://joe:h1dden@") + address + QStringLiteral("/http/sendmsg"), QString()},
+    };
+    for (const Case& c : cases) {
+        configure({{"URL", c.url}});
+        const auto driver = clickatell();
+        const int before = server.connectionCount();
+        const bool sent = driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false);
+        EXPECT_EQ(sent, !c.target.isEmpty()) << c.url.toStdString();
+        EXPECT_EQ(driver->NeedSetup(), c.target.isEmpty()) << c.url.toStdString();
+        if (c.target.isEmpty()) {
+            EXPECT_EQ(server.connectionCount(), before) << c.url.toStdString();
+            EXPECT_EQ(driver->LastMessage(), QStringLiteral("Please setup the interface first!"));
+            continue;
+        }
+        ASSERT_EQ(server.connectionCount(), before + 1) << c.url.toStdString();
+        const QByteArray request = server.requests().last();
+        EXPECT_TRUE(request.startsWith(c.target.toLatin1())) << request.toStdString();
+        EXPECT_TRUE(request.contains(QByteArray("\r\nHost: " + address.toLatin1() + "\r\n"))) << request.toStdString();
+    }
+    EXPECT_FALSE(logs.appLog().contains(QStringLiteral("h1dden")));
 }
 
 TEST_F(Clickatell, JudgesTheAnswer)
@@ -137,9 +182,10 @@ TEST_F(Clickatell, JudgesTheAnswer)
     for (const Case& c : cases) {
         CurrentLanguage = c.language;
         server.setAnswer(QByteArray(c.answer));
-        clsGWClickatellCom driver;
-        EXPECT_EQ(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false), c.accepted) << c.answer;
-        EXPECT_EQ(driver.LastMessage(), c.lastMessage) << c.answer;
+        const auto driver = clickatell();
+        EXPECT_EQ(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false), c.accepted)
+            << c.answer;
+        EXPECT_EQ(driver->LastMessage(), c.lastMessage) << c.answer;
     }
 }
 
@@ -147,17 +193,17 @@ TEST_F(Clickatell, TransportFailuresGiveTheirMessages)
 {
     clsIPCommunication::setWaitLimits({.answer = 300ms, .connection = 5s, .quietGap = 100ms});
     server.setBehaviour(FakeServer::Behaviour::Silent);
-    clsGWClickatellCom silent;
-    EXPECT_FALSE(silent.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
-    EXPECT_EQ(silent.LastMessage(), QStringLiteral("No response from server"));
+    const auto silent = clickatell();
+    EXPECT_FALSE(silent->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(silent->LastMessage(), QStringLiteral("No response from server"));
 
     const QString address = server.address();
     server.close();
     configure({{"URL", QStringLiteral("http://") + address + QStringLiteral("/http/sendmsg")}});
     CurrentLanguage = 1;
-    clsGWClickatellCom refused;
-    EXPECT_FALSE(refused.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
-    EXPECT_EQ(refused.LastMessage(), QStringLiteral("Keine Verbindung zum Server"));
+    const auto refused = clickatell();
+    EXPECT_FALSE(refused->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(refused->LastMessage(), QStringLiteral("Keine Verbindung zum Server"));
 }
 
 TEST_F(Clickatell, MissingAccessDataRefusesWithoutConnecting)
@@ -165,35 +211,35 @@ TEST_F(Clickatell, MissingAccessDataRefusesWithoutConnecting)
     for (const char* name : {"URL", "Account", "Login", "API"}) {
         const QString stored = varnok::reg_GetSettingString(Subkey, QLatin1String(name), QString());
         configure({{name, QString()}});
-        clsGWClickatellCom driver;
-        EXPECT_TRUE(driver.NeedSetup()) << name;
-        EXPECT_FALSE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false)) << name;
-        EXPECT_EQ(driver.LastMessage(), QStringLiteral("Please setup the interface first!")) << name;
-        EXPECT_FALSE(driver.SendManySms({QStringLiteral("0041791234567")}, QStringLiteral("Hi"), false)) << name;
+        const auto driver = clickatell();
+        EXPECT_TRUE(driver->NeedSetup()) << name;
+        EXPECT_FALSE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false)) << name;
+        EXPECT_EQ(driver->LastMessage(), QStringLiteral("Please setup the interface first!")) << name;
+        EXPECT_FALSE(driver->SendManySms({QStringLiteral("0041791234567")}, QStringLiteral("Hi"), false)) << name;
         configure({{name, stored}});
     }
     EXPECT_EQ(server.connectionCount(), 0);
 
-    clsGWClickatellCom withoutSender;
-    EXPECT_FALSE(withoutSender.NeedSetup());
-    EXPECT_FALSE(withoutSender.GetConfirmationEnabled());
-    EXPECT_EQ(withoutSender.LastMessage(), QString());
+    const auto withoutSender = clickatell();
+    EXPECT_FALSE(withoutSender->NeedSetup());
+    EXPECT_FALSE(withoutSender->GetConfirmationEnabled());
+    EXPECT_EQ(withoutSender->LastMessage(), QString());
 }
 
 TEST_F(Clickatell, SendManyStopsAtTheFirstRefusedNumber)
 {
     server.setAnswers({Accepted, "HTTP/1.0 200 OK\r\n\r\nERR: 114, Cannot route message", Accepted});
-    clsGWClickatellCom driver;
-    EXPECT_FALSE(driver.SendManySms(
+    const auto driver = clickatell();
+    EXPECT_FALSE(driver->SendManySms(
         {QStringLiteral("0041791111111"), QStringLiteral("0041792222222"), QStringLiteral("0041793333333")},
         QStringLiteral("Hi"), false));
     EXPECT_EQ(server.connectionCount(), 2);
     EXPECT_TRUE(server.requests().value(1).contains("&to=41792222222&"));
-    EXPECT_EQ(driver.LastMessage(), QStringLiteral("Server response: \r\nERR: 114, Cannot route message"));
+    EXPECT_EQ(driver->LastMessage(), QStringLiteral("Server response: \r\nERR: 114, Cannot route message"));
 
     server.setAnswers({Accepted});
-    EXPECT_TRUE(driver.SendManySms({QStringLiteral("0041791111111"), QStringLiteral("0041792222222")},
-                                   QStringLiteral("Hi"), false));
+    EXPECT_TRUE(driver->SendManySms({QStringLiteral("0041791111111"), QStringLiteral("0041792222222")},
+                                    QStringLiteral("Hi"), false));
     EXPECT_EQ(server.connectionCount(), 4);
 }
 
@@ -203,18 +249,53 @@ TEST_F(Clickatell, PasswordAndApiIdNeverReachTheLogs)
     const QByteArray echo =
         Accepted + "\r\nyou sent api_id=" + ApiId.toLatin1() + "&password=" + codepage::toAnsi(Password);
     server.setAnswer(echo);
-    clsGWClickatellCom driver;
-    ASSERT_TRUE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
-    ASSERT_TRUE(server.requests().value(0).contains(codepage::toAnsi(Password)));
+    const auto driver = clickatell();
+    ASSERT_TRUE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    ASSERT_TRUE(server.requests().value(0).contains(PasswordInQuery.toLatin1()));
 
-    EXPECT_EQ(driver.LastMessage(),
+    EXPECT_EQ(driver->LastMessage(),
               QStringLiteral("Server response: \r\nID: 5a3b\r\nyou sent api_id=*****&password=*****"));
     for (const QString& log : {logs.trace(), logs.appLog()}) {
         EXPECT_TRUE(log.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to=41791234567")))
             << log.toStdString();
         EXPECT_FALSE(log.contains(Password)) << log.toStdString();
+        EXPECT_FALSE(log.contains(PasswordInQuery)) << log.toStdString();
         EXPECT_FALSE(log.contains(ApiId)) << log.toStdString();
     }
+}
+
+TEST_F(Clickatell, ShortPasswordIsMaskedInTheRequestAlone)
+{
+    configure({{"Login", QStringLiteral("1234")}, {"API", QStringLiteral("9999999")}});
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 1234 for 41791234567");
+    const auto driver = clickatell();
+    ASSERT_TRUE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(driver->LastMessage(), QStringLiteral("Server response: \r\nID: 1234 for 41791234567"));
+    const QString trace = logs.trace();
+    EXPECT_TRUE(trace.contains(QStringLiteral("api_id=*****&user=shop&password=*****&to=41791234567&text=Hi")))
+        << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("HTTP/1.0 200 OK\r\n\r\nID: 1234 for 41791234567")))
+        << trace.toStdString();
+}
+
+TEST_F(Clickatell, EncodedEchoesAreHiddenAndShortPasswordsLeaveTheAnswerWhole)
+{
+    server.setAnswer(Accepted + "\r\npw=pa55%26w%c3%b6rd; html=pa55&amp;w&#xF6;rd");
+    const auto driver = clickatell();
+    ASSERT_TRUE(driver->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(driver->LastMessage(), QStringLiteral("Server response: \r\nID: 5a3b\r\npw=*****; html=*****"));
+    for (const QString& log : {logs.trace(), logs.appLog()}) {
+        EXPECT_FALSE(log.contains(QStringLiteral("pa55"))) << log.toStdString();
+    }
+
+    configure({{"Login", QStringLiteral("200")}});
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 200 for 41791234567");
+    const auto shortPassword = clickatell();
+    ASSERT_TRUE(shortPassword->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(shortPassword->LastMessage(), QStringLiteral("Server response: \r\nID: 200 for 41791234567"));
+    // The end "34567" may begin the API id, so the trace can show it in a record of its own.
+    EXPECT_TRUE(logs.trace().contains(QStringLiteral("\r\nHTTP/1.0 200 OK\r\n\r\nID: 200 for 417912")))
+        << logs.trace().toStdString();
 }
 
 TEST_F(Clickatell, HttpsUrlIsSentOverTls)
@@ -228,15 +309,17 @@ TEST_F(Clickatell, HttpsUrlIsSentOverTls)
     configure({{"URL", QStringLiteral("HTTPS://") + tlsServer.address() + QStringLiteral("/http/sendmsg")}});
 
     const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
-    clsGWClickatellCom untrusted;
-    EXPECT_FALSE(untrusted.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
-    EXPECT_EQ(untrusted.LastMessage(), QStringLiteral("Cannot connect to server"));
+    const auto untrusted = clickatell();
+    EXPECT_FALSE(untrusted->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_EQ(untrusted->LastMessage(), QStringLiteral("Cannot connect to server"));
 
     QSslConfiguration trusting = systemDefault;
     trusting.addCaCertificate(certificates.authority);
     QSslConfiguration::setDefaultConfiguration(trusting);
-    clsGWClickatellCom trusted;
-    EXPECT_TRUE(trusted.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    // A blank before the scheme changes nothing: still TLS.
+    configure({{"URL", QStringLiteral(" https://") + tlsServer.address() + QStringLiteral("/http/sendmsg")}});
+    const auto trusted = clickatell();
+    EXPECT_TRUE(trusted->SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
     QSslConfiguration::setDefaultConfiguration(systemDefault);
     EXPECT_TRUE(tlsServer.requests().last().startsWith("GET /http/sendmsg?api_id="));
     const QByteArray hostLine = "\r\nHost: " + tlsServer.address().toLatin1() + "\r\n";

@@ -109,7 +109,7 @@ TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
     EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
     ASSERT_EQ(server.connectionCount(), 1);
     EXPECT_TRUE(server.requests().value(0).startsWith(
-        "GET /http/sendmsg?api_id=9876543&user=shop&password=s3cret-pass&to=41791234567&text=Gr%FC%DFe HTTP/1.0"));
+        "GET /http/sendmsg?api_id=9876543&user=shop&password=s3cret%2Dpass&to=41791234567&text=Gr%FC%DFe HTTP/1.0"));
 
     const QStringList smsLog = dataFile("SMSLOG.TXT").split(QStringLiteral("\r\n"));
     ASSERT_EQ(smsLog.size(), 3);
@@ -125,6 +125,16 @@ TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
     EXPECT_FALSE(trace.contains(ApiId));
     EXPECT_FALSE(dataFile("APPLOG.TXT").contains(Password));
     EXPECT_FALSE(dataFile("APPLOG.TXT").contains(ApiId));
+}
+
+TEST_F(CommandLineSend, UnwritableApplicationLogChangesNothingAndIsReportedOnce)
+{
+    ASSERT_TRUE(QDir(documents.path()).mkpath(QStringLiteral("Pelmora/APPLOG.TXT")));
+    const Outcome outcome = run({QStringLiteral("079 123 45 67"), QStringLiteral("Hi")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
+    EXPECT_EQ(outcome.err.count(QStringLiteral("APPLOG.TXT")), 1) << outcome.err.toStdString();
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").endsWith(QStringLiteral("\tHi\tTrue\tServer response: ||ID: 77\r\n")));
 }
 
 TEST_F(CommandLineSend, RefusedSendExitsWithOneAndIsLoggedAsFailed)

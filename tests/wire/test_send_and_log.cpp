@@ -6,7 +6,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "app/varnokbinding.h"
-#include "drivers/clsGWClickatellCom.h"
+#include "gateways/GatewayCatalogue.h"
 #include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
@@ -38,7 +38,7 @@ protected:
         Settings->setDoLogSMS(true);
         mPreviousSmsLog = SmsLogFile;
         SmsLogFile = mFolder.filePath(QStringLiteral("SMSLOG.TXT"));
-        Gateway = std::make_unique<clsGWClickatellCom>();
+        Gateway = GatewayCatalogue::Create(13);
     }
 
     void TearDown() override

@@ -1,0 +1,35 @@
+#include "transport/ServiceUrl.h"
+
+#include "transport/HttpHelpers.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace bsHelper {
+
+ServiceUrl ParseServiceUrl(const QString& url)
+{
+    static const QRegularExpression schemePattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    QString text = url.trimmed();
+    if (!schemePattern.match(text).hasMatch()) {
+        text.prepend(text.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") : QStringLiteral("http://"));
+    }
+    const QUrl parsed(text);
+    const QString scheme = parsed.scheme();
+    const QString host = parsed.host(QUrl::FullyEncoded);
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+        host.isEmpty() || !parsed.userName().isEmpty() || !parsed.password().isEmpty()) {
+        return {};
+    }
+    ServiceUrl service;
+    service.host = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    if (parsed.port() >= 0) {
+        service.host += QLatin1Char(':') + QString::number(parsed.port());
+    }
+    const QString path = parsed.path(QUrl::FullyEncoded);
+    service.path = FixTrailingSlash(path.isEmpty() ? QStringLiteral("/") : path, true);
+    service.tls = scheme == QStringLiteral("https");
+    return service;
+}
+
+} // namespace bsHelper

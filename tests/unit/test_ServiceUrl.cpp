@@ -1,0 +1,55 @@
+#include "transport/ServiceUrl.h"
+
+#include <gtest/gtest.h>
+
+TEST(ServiceUrl, DecidesHostPortPathAndTls)
+{
+    struct Case
+    {
+        const char* url;
+        const char* host;
+        const char* path;
+        bool tls;
+    };
+    const Case cases[] = {
+        {"http://api.example.com/http/sendmsg", "api.example.com", "/http/sendmsg/", false},
+        {"http://api.example.com/http/sendmsg/", "api.example.com", "/http/sendmsg/", false},
+        {"https://secure.example.com/send", "secure.example.com", "/send/", true},
+        {"HTTPS://Secure.Example.com/send", "secure.example.com", "/send/", true},
+        // Blanks around the URL are no part of it: TLS is still used.
+        {" https://secure.example.com/send\t", "secure.example.com", "/send/", true},
+        // Without a scheme: http, and the port stays a port.
+        {"127.0.0.1:8080/path", "127.0.0.1:8080", "/path/", false},
+        {"gw.example.com/path", "gw.example.com", "/path/", false},
+        {"gw.example.com", "gw.example.com", "/", false},
+        {"//gw.example.com/p", "gw.example.com", "/p/", false},
+        // An empty path is the root.
+        {"http://gw.example.com:8080", "gw.example.com:8080", "/", false},
+        {"http://gw.example.com/", "gw.example.com", "/", false},
+        {"http://[::1]:8080/sms", "[::1]:8080", "/sms/", false},
+        {"https://[2001:db8::1]/sms", "[2001:db8::1]", "/sms/", true},
+        // Query and fragment are not sent; blanks and line breaks inside the path cannot break the request line.
+        {"http://gw.example.com/send?x=1#top", "gw.example.com", "/send/", false},
+        {"http://gw.example.com/a b", "gw.example.com", "/a%20b/", false},
+        // Refused: no host at all.
+        {"ftp://gw.example.com/send", "", "/", false},
+        {"file:///etc/passwd", "", "/", false},
+        {"javascript:alert(1)", "", "/", false},
+        {"http://user:pw@gw.example.com/send", "", "/", false},
+        {"http://user@gw.example.com/send", "", "/", false},
+        {"http://gw.example.com:99999/send", "", "/", false},
+        {"http://gw.example.com:8x/send", "", "/", false},
+        {"http:///send", "", "/", false},
+        {"http://gw.example.com\r\nX-Injected: 1/send", "", "/", false},
+        {"", "", "/", false},
+        {"   ", "", "/", false},
+    };
+    for (const Case& c : cases) {
+        const bsHelper::ServiceUrl url = bsHelper::ParseServiceUrl(QString::fromUtf8(c.url));
+        EXPECT_EQ(url.host, QString::fromUtf8(c.host)) << c.url;
+        if (!url.host.isEmpty()) {
+            EXPECT_EQ(url.path, QString::fromUtf8(c.path)) << c.url;
+            EXPECT_EQ(url.tls, c.tls) << c.url;
+        }
+    }
+}
