@@ -5,6 +5,7 @@
 #include "app/SendAndLog.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
+#include "app/clsSettings.h"
 #include "app/globals.h"
 #include "gateways/iSMSGateWay.h"
 #include "transport/PhoneNumber.h"
@@ -222,7 +223,7 @@ void frmSMSSender::cmdOK_Click()
             bsHelper::FocusTextBox(mTxMessage);
             return;
         }
-        const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text());
+        const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text(), Settings->CountryCode());
         if (!bsHelper::IsValidNumber(recipient)) {
             bsHelper::ShowMessageBox(bsLanguage::GetText(NotAValidNumber), bsHelper::BoxIcon::Error);
             bsHelper::FocusTextBox(mTxRecipient);
