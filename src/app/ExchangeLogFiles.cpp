@@ -1,6 +1,5 @@
 #include "app/ExchangeLogFiles.h"
 
-#include "app/MessageBox.h"
 #include "app/bsLogFile.h"
 
 ExchangeLogFiles& ExchangeLogFiles::Instance()
@@ -22,13 +21,4 @@ void ExchangeLogFiles::WriteTrace(bool sent, const QString& head, const QString&
 void ExchangeLogFiles::LogError(const QString& place)
 {
     bsLogFile::LogError(place, false);
-}
-
-void ExchangeLogFiles::ReportFailure(const QString& description)
-{
-    if (mBolFailureReported) {
-        return;
-    }
-    mBolFailureReported = true;
-    bsHelper::ShowMessageBox(description, bsHelper::BoxIcon::Error);
 }

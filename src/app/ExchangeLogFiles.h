@@ -1,7 +1,6 @@
 #pragma once
-// The program's exchange log: the application log and the trace file. A write that fails is reported once for
-// the life of the object, through the message box function: an error box in the program, a line on stderr for
-// "pelmora --send".
+// The program's exchange log: the application log and the trace file, whose writers report the first failure of
+// the run themselves (an error box in the program, a line on stderr for "pelmora --send").
 
 #include "transport/ExchangeLog.h"
 
@@ -14,8 +13,4 @@ public:
     void WriteAppLog(const QString& text, bool force) override;
     void WriteTrace(bool sent, const QString& head, const QString& body) override;
     void LogError(const QString& place) override;
-    void ReportFailure(const QString& description) override;
-
-private:
-    bool mBolFailureReported = false;
 };

@@ -24,9 +24,26 @@ private:
     QByteArray mWhat;
 };
 
+// The description of the error being handled; call only inside a catch block.
+inline QString CurrentErrorDescription()
+{
+    try {
+        throw;
+    } catch (const ProgramError& error) {
+        return error.Description();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 // Error numbers the program raises itself.
 namespace ErrorNumber {
+constexpr qint32 InvalidArgument = 5;
 constexpr qint32 FileNotFound = 53;
 constexpr qint32 LibraryNotFound = 48;
+constexpr qint32 PathFileAccess = 75;
 constexpr qint32 EntryPointNotFound = 453;
+constexpr qint32 InvalidClassString = 711;
 } // namespace ErrorNumber

@@ -51,10 +51,11 @@ void clsSettings::ReadSettings()
     }
 }
 
-void clsSettings::WriteSettings()
+bool clsSettings::WriteSettings()
 {
-    const auto write = [this](const QString& name, const QString& text) {
-        varnok::reg_SaveSettingString(mStrKey, name, text);
+    bool stored = true;
+    const auto write = [this, &stored](const QString& name, const QString& text) {
+        stored = varnok::reg_SaveSettingString(mStrKey, name, text) == 0 && stored;
     };
     write(QStringLiteral("AutoStart"), flag(mBolAutoStart));
     write(QStringLiteral("GotoSystray"), flag(mBolGotoSysTray));
@@ -66,6 +67,7 @@ void clsSettings::WriteSettings()
     write(QStringLiteral("CountryCode"), mStrCountryCode);
     write(QStringLiteral("Language"), QString::number(CurrentLanguage));
     WriteAutostartEntry();
+    return stored;
 }
 
 void clsSettings::WriteAutostartEntry() const

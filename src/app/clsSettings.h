@@ -14,7 +14,8 @@ public:
     static QString MainKey();
 
     void ReadSettings();
-    void WriteSettings();
+    // True when every value under the program's key was stored; the autostart entry is written as well.
+    bool WriteSettings();
 
     bool GotoSysTray() const { return mBolGotoSysTray; }
     void setGotoSysTray(bool value) { mBolGotoSysTray = value; }

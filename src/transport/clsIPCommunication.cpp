@@ -40,20 +40,6 @@ constexpr qint64 ReadChunkBytes = 64 * 1024;
 constexpr quint16 HttpPort = 80;
 constexpr quint16 HttpsPort = 443;
 
-// The description of the error being handled.
-QString currentDescription()
-{
-    try {
-        throw;
-    } catch (const ProgramError& error) {
-        return error.Description();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 // The value of a header's leading digits; 0 when there are none. A value too large to read can never be met.
 qint64 headerNumber(QStringView text)
 {
@@ -125,21 +111,17 @@ struct clsIPCommunication::Private
     bool contentLengthShort() const;
 
     QString maskRequest(const QString& request) const;
-    // The writes below never throw: a failure is noted and the exchange goes on.
+    // The writes below never throw: a line that cannot be written is lost and the exchange goes on.
     void log(const QString& text, bool force);
     void trace(bool sent, const QString& body);
     void writeAppLog(const QString& masked, bool force);
     void writeTrace(bool sent, const QString& maskedBody);
     // Records the error being handled; called inside a catch block.
     void recordError(const QString& place);
-    void noteLogFailure();
-    void reportLogFailure();
     QString traceHead() const { return mStrHost + QLatin1Char(':') + QString::number(mRemotePort); }
 
     clsIPCommunication* q;
     ExchangeLog& mLog;
-    // The first log write of this exchange that failed; empty while all went well.
-    QString mStrLogFailure;
     std::unique_ptr<QSslSocket> socket;
     qint32 mLngPort = HttpPort;
     bool mBolPortSet = false;
@@ -189,7 +171,6 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     // Nothing is taken in after the exchange has ended.
     closeConnection();
     flushHeldLog();
-    reportLogFailure();
     return result;
 }
 
@@ -532,7 +513,7 @@ void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
     try {
         mLog.WriteAppLog(masked, force);
     } catch (...) {
-        noteLogFailure();
+        return;
     }
 }
 
@@ -541,7 +522,7 @@ void clsIPCommunication::Private::writeTrace(bool sent, const QString& maskedBod
     try {
         mLog.WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), maskedBody);
     } catch (...) {
-        noteLogFailure();
+        return;
     }
 }
 
@@ -549,25 +530,6 @@ void clsIPCommunication::Private::recordError(const QString& place)
 {
     try {
         mLog.LogError(place);
-    } catch (...) {
-        noteLogFailure();
-    }
-}
-
-void clsIPCommunication::Private::noteLogFailure()
-{
-    if (mStrLogFailure.isEmpty()) {
-        mStrLogFailure = currentDescription();
-    }
-}
-
-void clsIPCommunication::Private::reportLogFailure()
-{
-    if (mStrLogFailure.isEmpty()) {
-        return;
-    }
-    try {
-        mLog.ReportFailure(std::exchange(mStrLogFailure, QString()));
     } catch (...) {
         return;
     }

@@ -59,9 +59,25 @@ class KeyPreview : public QObject
 public:
     explicit KeyPreview(QWidget* form) : QObject(form), mForm(form) {}
 
+    // Watches a control and every control inside it.
+    void watch(QWidget* control)
+    {
+        control->installEventFilter(this);
+        for (QWidget* inner : control->findChildren<QWidget*>()) {
+            inner->installEventFilter(this);
+        }
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ChildPolished) {
+            // Controls added after loading (a setup panel swapped in) are watched too.
+            if (auto* control = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                watch(control);
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !receivesFirst(watched)) {
             return false;
         }
@@ -195,11 +211,7 @@ bool IsValidInput(const QString& text, qint32 kind)
 
 void InstallKeyPreview(QWidget* form)
 {
-    auto* preview = new KeyPreview(form);
-    form->installEventFilter(preview);
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        control->installEventFilter(preview);
-    }
+    (new KeyPreview(form))->watch(form);
 }
 
 void InstallKeyFilter(QLineEdit* field, qint32 kind)

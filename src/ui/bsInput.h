@@ -26,8 +26,8 @@ bool FilterKeyAscii(char16_t& keyAscii, qint32 kind);
 // True when every character of the text belongs to the kind; the empty text is valid.
 bool IsValidInput(const QString& text, qint32 kind);
 
-// Lets the window see every key before its controls and hands it to FormKeyDown. In a dialog Enter and Esc stay
-// with its default and cancel buttons.
+// Lets the window see every key before its controls, those added later included, and hands it to FormKeyDown. In
+// a dialog Enter and Esc stay with its default and cancel buttons.
 void InstallKeyPreview(QWidget* form);
 // Passes every character typed into the field through FilterKeyAscii.
 void InstallKeyFilter(QLineEdit* field, qint32 kind);

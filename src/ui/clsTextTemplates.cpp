@@ -6,12 +6,6 @@
 
 std::unique_ptr<clsTextTemplates> Templates;
 
-namespace {
-
-constexpr qint32 InvalidArgument = 5;
-
-} // namespace
-
 clsTextTemplates::clsTextTemplates()
 {
     for (qint32 i = 1; i <= Count(); ++i) {
@@ -26,9 +20,28 @@ QString clsTextTemplates::Key()
 
 const QString& clsTextTemplates::Item(qint32 i) const
 {
+    return mStrItems[Index(i)];
+}
+
+void clsTextTemplates::setItem(qint32 i, const QString& text)
+{
+    QString& stored = mStrItems[Index(i)];
+    if (stored == text) {
+        return;
+    }
+    if (varnok::reg_SaveSettingString(Key(), QString::number(i), text) != 0) {
+        throw ProgramError(ErrorNumber::PathFileAccess, QStringLiteral("varnok"),
+                           QStringLiteral("The template ") + QString::number(i) +
+                               QStringLiteral(" could not be saved (") + Key() + QStringLiteral(")."));
+    }
+    stored = text;
+}
+
+std::size_t clsTextTemplates::Index(qint32 i) const
+{
     if (i < 1 || i > Count()) {
-        throw ProgramError(InvalidArgument, QStringLiteral("clsTextTemplates"),
+        throw ProgramError(ErrorNumber::InvalidArgument, QStringLiteral("clsTextTemplates"),
                            QStringLiteral("Invalid procedure call or argument"));
     }
-    return mStrItems[i - 1];
+    return static_cast<std::size_t>(i - 1);
 }

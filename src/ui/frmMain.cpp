@@ -11,6 +11,7 @@
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "capture/MouseHook.h"
+#include "gateways/frmSetupGateway.h"
 #include "gateways/iSMSGateWay.h"
 #include "ui/CatalogueText.h"
 #include "ui/CurrentGateway.h"
@@ -23,6 +24,7 @@
 #include "ui/clsSystray.h"
 #include "ui/frSwitchLanguage.h"
 #include "ui/frmSMSSender.h"
+#include "ui/frmTextTemplates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -59,19 +61,6 @@ template <std::size_t N> int indexOf(const std::array<int, N>& values, int value
 {
     const auto found = std::find(values.begin(), values.end(), value);
     return found == values.end() ? -1 : static_cast<int>(found - values.begin());
-}
-
-QString currentErrorDescription()
-{
-    try {
-        throw;
-    } catch (const ProgramError& error) {
-        return error.Description();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
 }
 
 template <typename Widget> Widget* place(Widget* widget, const QString& name, QRect twips)
@@ -123,6 +112,7 @@ void frmMain::CreateControls()
     lblGateway->installEventFilter(this);
     cmdChangeGateway = place(new QPushButton(QStringLiteral("Change"), this), QStringLiteral("cmdChangeGateway"),
                              TwipsRect(5715, 180, 1005, 420));
+    connect(cmdChangeGateway, &QPushButton::clicked, this, &frmMain::cmdChangeGateway_Click);
 
     const std::array<const char*, 4> checkCaptions = {"Autostart", "Log", "Hide to Systray", "Log-SMS"};
     const std::array<int, 4> checkTops = {1395, 1725, 2430, 2070};
@@ -168,6 +158,7 @@ void frmMain::CreateControls()
     connect(cmdLanguage, &QPushButton::clicked, this, &frmMain::cmdLanguage_Click);
     cmdTemplates = place(new QPushButton(QStringLiteral("SMS Templates"), this), QStringLiteral("cmdTemplates"),
                          TwipsRect(45, 3330, 2490, 420));
+    connect(cmdTemplates, &QPushButton::clicked, this, &frmMain::cmdTemplates_Click);
     cmdSendSMS = place(new QPushButton(QStringLiteral("Send SMS manually"), this), QStringLiteral("cmdSendSMS"),
                        TwipsRect(4050, 3510, 2715, 375));
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmMain::cmdSendSMS_Click);
@@ -334,7 +325,7 @@ void frmMain::SaveOptions()
         Settings->WriteSettings();
         ApplyCaptureSettings();
     } catch (...) {
-        bsHelper::ShowMessageBox(currentErrorDescription(), bsHelper::BoxIcon::Error);
+        bsHelper::ShowMessageBox(CurrentErrorDescription(), bsHelper::BoxIcon::Error);
     }
 }
 
@@ -386,6 +377,42 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 void frmMain::lblGateway_Click()
 {
     bsHelper::IgnoreErrors([this] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + lblGateway->text())); });
+}
+
+void frmMain::cmdChangeGateway_Click()
+{
+    // The capture stays off: the program restarts once the dialog is closed, however it is closed.
+    HookActive = false;
+    {
+        const bsHelper::DeferClose whileOpen;
+        try {
+            frmSetupGateway dialog(this);
+            dialog.exec();
+        } catch (...) {
+            bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdChangeGateway"), true); });
+        }
+        // The program is ending (the session ends): it closes as soon as the dialog is gone, without a restart.
+        if (bsHelper::ClosePending()) {
+            return;
+        }
+    }
+    UnloadAndRestart();
+}
+
+void frmMain::cmdTemplates_Click()
+{
+    try {
+        HookActive = false;
+        {
+            const bsHelper::DeferClose whileOpen;
+            frmTextTemplates editor(this);
+            editor.exec();
+        }
+        HookActive = true;
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdTemplates"), true); });
+        UnloadAndRestart();
+    }
 }
 
 void frmMain::cmdSendSMS_Click()
@@ -442,4 +469,10 @@ void frmMain::Unload()
 {
     bsHelper::IgnoreErrors([this] { mTrayIcon.reset(); });
     bsHelper::IgnoreErrors([] { bsMain::Shutdown(); });
+}
+
+void frmMain::UnloadAndRestart()
+{
+    close();
+    bsHelper::Restart();
 }

@@ -59,11 +59,15 @@ private:
     void ShowCapturedRecipient(const std::optional<QString>& recipient);
     void txCountryCode_Validate();
     void lblGateway_Click();
+    void cmdChangeGateway_Click();
+    void cmdTemplates_Click();
     void cmdSendSMS_Click();
     void cmdLanguage_Click();
     void TrayIcon_Click();
     bool QueryUnload(bool closedByUser);
     void Unload();
+    // Closes the window, which ends this process, and starts the program anew with "/RESTART".
+    void UnloadAndRestart();
 
     QLabel* Image1;
     QLabel* lblGatewayT;

@@ -4,6 +4,7 @@
 #include "app/varnokbinding.h"
 #include "platform/LocaleCountryCode.h"
 #include "platform/ProgramFile.h"
+#include "support/SqliteStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ TEST_F(SettingsTest, WriteSettingsStoresEveryValueAndLeavesTheObjectUnchanged)
     settings.setAddKey(17);
     settings.setCountryCode(QStringLiteral("0043"));
     CurrentLanguage = 1;
-    settings.WriteSettings();
+    EXPECT_TRUE(settings.WriteSettings());
 
     EXPECT_EQ(settings.CountryCode(), QStringLiteral("0043"));
     const std::pair<const char*, const char*> expected[] = {
@@ -191,4 +192,15 @@ TEST(LocaleCountryCode, ReadsTheTelephonePrefixOfTheUsersLocale)
     }
     qputenv("LOCPATH", savedPath);
     qputenv("LC_ALL", savedAll);
+}
+
+TEST_F(SettingsTest, WriteSettingsReportsAValueTheStoreRefused)
+{
+    clsSettings settings;
+    settings.setInterface(13);
+    SqliteStore::RefuseWrites(QStringLiteral("Interface"));
+    EXPECT_FALSE(settings.WriteSettings());
+    SqliteStore::AllowWrites();
+    EXPECT_EQ(stored(MainKey, QStringLiteral("Interface")), QStringLiteral("<absent>"));
+    EXPECT_EQ(stored(MainKey, QStringLiteral("AddKey")), QStringLiteral("18")) << "the other values are written";
 }

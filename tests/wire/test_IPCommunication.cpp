@@ -1,6 +1,5 @@
 #include "transport/clsIPCommunication.h"
 
-#include "app/ExchangeLogFiles.h"
 #include "app/ProgramError.h"
 #include "app/bsLogFile.h"
 #include "app/globals.h"
@@ -28,17 +27,15 @@ QString text(const QByteArray& bytes)
     return codepage::fromAnsi(bytes);
 }
 
-// A log on a full disk: every write fails. Counts the writes tried and keeps the failures reported.
+// A log on a full disk: every write fails. Counts the writes tried.
 class FullDiskLog : public ExchangeLog
 {
 public:
     void WriteAppLog(const QString&, bool) override { fail(); }
     void WriteTrace(bool, const QString&, const QString&) override { fail(); }
     void LogError(const QString&) override { fail(); }
-    void ReportFailure(const QString& description) override { reports.append(description); }
 
     int writes = 0;
-    QStringList reports;
 
 private:
     void fail()
@@ -446,8 +443,6 @@ TEST_F(IPCommunication, LogThatCannotBeWrittenNeverChangesTheOutcome)
         clsIPCommunication exchange(log);
         EXPECT_EQ(exchange.Communicate(c.server, Request, 0), c.result) << c.name;
         EXPECT_GT(log.writes, 1) << c.name;
-        // Once, with the first failure.
-        EXPECT_EQ(log.reports, QStringList{QStringLiteral("Disk full 1")}) << c.name;
     }
     EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer(), text(Ok));
@@ -461,11 +456,10 @@ TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
     // The log writer reports the first failure of the run (an error box in the program).
     QStringList boxes;
     const bsLogFile::FailureReport previous =
-        bsLogFile::SetFailureReport([&boxes](const QString& description) { boxes.append(description); });
+        bsLogFile::SetFailureReport([&boxes](const QString& message) { boxes.append(message); });
     server.setAnswer(Ok);
-    ExchangeLogFiles files;
     for (int send = 0; send < 2; ++send) {
-        clsIPCommunication exchange(files);
+        clsIPCommunication exchange;
         EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
         EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
     }

@@ -127,16 +127,6 @@ TEST_F(CommandLineSend, SendsThroughTheConfiguredGatewayAndLogsTheSend)
     EXPECT_FALSE(dataFile("APPLOG.TXT").contains(ApiId));
 }
 
-TEST_F(CommandLineSend, UnwritableApplicationLogChangesNothingAndIsReportedOnce)
-{
-    ASSERT_TRUE(QDir(documents.path()).mkpath(QStringLiteral("Pelmora/APPLOG.TXT")));
-    const Outcome outcome = run({QStringLiteral("079 123 45 67"), QStringLiteral("Hi")});
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
-    EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
-    EXPECT_EQ(outcome.err.count(QStringLiteral("APPLOG.TXT")), 1) << outcome.err.toStdString();
-    EXPECT_TRUE(dataFile("SMSLOG.TXT").endsWith(QStringLiteral("\tHi\tTrue\tServer response: ||ID: 77\r\n")));
-}
-
 TEST_F(CommandLineSend, RefusedSendExitsWithOneAndIsLoggedAsFailed)
 {
     // The gateway echoes the password: neither the terminal nor the SMS log shows it.

@@ -5,7 +5,9 @@
 #include "support/ProgramFixture.h"
 #include "support/X11Desktop.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -101,17 +103,28 @@ TEST_F(ClickToSendTest, TheClipboardComesBackInAFormatOtherThanText)
     EXPECT_EQ(x11desktop::clipboardContent(QStringLiteral("image/png")), png);
 }
 
-TEST_F(ClickToSendTest, ClicksWithoutTheModifierWithAnotherButtonOrWhileCaptureIsSuspendedDoNothing)
+TEST_F(ClickToSendTest, ClicksWithoutTheModifierWithAnotherButtonOrWithTheTemplateEditorOpenDoNothing)
 {
     moveTo(PhoneEditor::onNumber(1));
     xdotool(arguments("click 3 sleep 0.2 key Escape"));
     altClick(PhoneEditor::onNumber(1), "1");
-    // The main window suspends capture while the template editor is open.
-    HookActive = false;
-    altClick(PhoneEditor::onNumber(3), "3");
-    xdotool(arguments("key Escape"));
     QTest::qWait(500);
     EXPECT_EQ(openSendDialog(), nullptr);
+
+    // The modifier-click comes while the template editor's modal loop runs.
+    bool dialogWhileEditorOpen = true;
+    QTimer::singleShot(200, [&dialogWhileEditorOpen] {
+        auto* templates = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(templates, nullptr);
+        altClick(PhoneEditor::onNumber(3), "3");
+        QTest::qWait(500);
+        dialogWhileEditorOpen = openSendDialog() != nullptr;
+        templates->reject();
+    });
+    mainWindow()->findChild<QPushButton*>(QStringLiteral("cmdTemplates"))->click();
+    editor->focus();
+    xdotool(arguments("key Escape"));
+    EXPECT_FALSE(dialogWhileEditorOpen);
 }
 
 TEST_F(ClickToSendTest, AModifierClickOnEmptySpaceOpensAnEmptySendDialogAfterThreeAttempts)

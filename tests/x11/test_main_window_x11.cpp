@@ -3,14 +3,11 @@
 // build/screenshots.
 
 #include "support/ProgramFixture.h"
+#include "support/Screenshot.h"
 #include "support/X11Desktop.h"
 #include "ui/clsSystray.h"
 #include "ui/clsTextTemplates.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -84,32 +81,9 @@ protected:
     // Checks that every text of the window fits its control and every control its parent, then keeps a picture.
     static void expectNothingClipped(QWidget* window, const QString& screenshot)
     {
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (!control->isVisibleTo(window)) {
-                continue;
-            }
-            const QString name = control->objectName();
-            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name.toStdString();
-            const QFontMetrics metrics = control->fontMetrics();
-            if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-                EXPECT_LE(label->sizeHint().width(), label->width()) << name.toStdString();
-                EXPECT_LE(metrics.height(), label->height()) << name.toStdString();
-            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-                EXPECT_LE(metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 8,
-                          button->width())
-                    << name.toStdString();
-            } else if (auto* option = qobject_cast<QAbstractButton*>(control)) {
-                EXPECT_LE(option->sizeHint().width(), option->width()) << name.toStdString();
-                EXPECT_LE(option->sizeHint().height(), option->height() + 2) << name.toStdString();
-            } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-                EXPECT_LE(metrics.horizontalAdvance(frame->title()) + 16, frame->width()) << name.toStdString();
-            } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
-                EXPECT_LE(metrics.height(), field->height()) << name.toStdString();
-            }
-        }
-        const QString folder = testenv::buildDir() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + screenshot));
+        EXPECT_EQ(testenv::ClippedControls(window).join(QStringLiteral("; ")).toStdString(), "")
+            << screenshot.toStdString();
+        EXPECT_TRUE(testenv::SaveScreenshot(window, screenshot));
     }
 
     QProcess mTrayHost;
