@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <chrono>
+class CaptureClipboard;
 
 namespace bsHelper {
 
@@ -15,12 +15,7 @@ bool IsKeyDown(qint32 virtualKey);
 // reaches the application and picks no menu entry.
 void DoubleClickAtCursor();
 // Copies the selection of the application with the keyboard focus with Ctrl+C and returns it as text; empty when
-// nothing came within the time-out. The clipboard holds again what it held before, in every format.
-QString CopySelectedText();
-
-// How long CopySelectedText waits for the other application to take the clipboard. An application answers within
-// milliseconds; the margin is for a loaded machine, where a copy arriving after the wait would replace the
-// clipboard content just put back.
-constexpr std::chrono::milliseconds CopyTimeout{500};
+// nothing came within the time-out. The capture holds the user's clipboard meanwhile and puts it back.
+QString CopySelectedText(CaptureClipboard& clipboard);
 
 } // namespace bsHelper

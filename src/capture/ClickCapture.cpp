@@ -66,6 +66,7 @@ bool ClickCapture::Install()
 void ClickCapture::Remove()
 {
     Timer1.stop();
+    endCapture({});
     if (!mBolInstalled) {
         return;
     }
@@ -89,6 +90,8 @@ void ClickCapture::Timer1_Timer()
     }
     if (text) {
         finishAttempt(*text);
+    } else {
+        endCapture({});
     }
     mBolCapturing = false;
 }
@@ -110,18 +113,24 @@ std::optional<QString> ClickCapture::captureAtCursor()
     if (!stillWanted()) {
         return std::nullopt;
     }
-    return bsHelper::CopySelectedText();
+    return bsHelper::CopySelectedText(mClipboard);
 }
 
 void ClickCapture::finishAttempt(const QString& text)
 {
     if (!text.isEmpty()) {
-        mLngFailedAttempts = 0;
+        endCapture(text);
         emit textCaptured(text);
     } else if (++mLngFailedAttempts >= MaxAttempts) {
-        mLngFailedAttempts = 0;
+        endCapture({});
         emit nothingCaptured();
     } else {
         Timer1.start();
     }
+}
+
+void ClickCapture::endCapture(const QString& captured)
+{
+    mLngFailedAttempts = 0;
+    mClipboard.release(captured);
 }

@@ -2,7 +2,10 @@
 // Click-to-send: the capture that the main window owns. The mouse hook's callback arms Timer1 when the configured
 // button is released with the modifier held; the tick then waits for the modifier to be let go, double-clicks the
 // word under the pointer, copies it and hands it on for the send dialog. An attempt that copies nothing is made
-// again 10 ms later, at most three times in all.
+// again 10 ms later, at most three times in all. The user's clipboard is saved before the first copy and put back
+// once, after the last.
+
+#include "capture/CaptureClipboard.h"
 
 #include <QObject>
 #include <QString>
@@ -42,8 +45,11 @@ private:
     std::optional<QString> captureAtCursor();
     // Hands on the copied text, or counts the empty attempt and arms the next one.
     void finishAttempt(const QString& text);
+    // Ends the capture: the clipboard comes back and the attempts count from zero.
+    void endCapture(const QString& captured);
 
     bool mBolInstalled = false;
     bool mBolCapturing = false;
     int mLngFailedAttempts = 0;
+    CaptureClipboard mClipboard;
 };

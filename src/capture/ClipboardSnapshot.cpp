@@ -4,20 +4,24 @@ namespace clipboardsnapshot {
 
 std::unique_ptr<QMimeData> take(const QClipboard& clipboard)
 {
-    const QMimeData* current = clipboard.mimeData();
-    if (current == nullptr) {
+    return copy(clipboard.mimeData());
+}
+
+std::unique_ptr<QMimeData> copy(const QMimeData* content)
+{
+    if (content == nullptr) {
         return nullptr;
     }
-    auto copy = std::make_unique<QMimeData>();
-    for (const QString& format : current->formats()) {
+    auto result = std::make_unique<QMimeData>();
+    for (const QString& format : content->formats()) {
         if (format.contains(QLatin1Char('/'))) {
-            copy->setData(format, current->data(format));
+            result->setData(format, content->data(format));
         }
     }
-    if (copy->formats().isEmpty()) {
+    if (result->formats().isEmpty()) {
         return nullptr;
     }
-    return copy;
+    return result;
 }
 
 void restore(QClipboard& clipboard, std::unique_ptr<QMimeData> snapshot)

@@ -1,6 +1,7 @@
 // The click-to-send capture above the platform layer: the hook's callback, the capture timer's attempts and the
 // clipboard, driven through a scripted desktop input and the in-process clipboard.
 
+#include "capture/CaptureClipboard.h"
 #include "capture/CaptureHelpers.h"
 #include "capture/ClickCapture.h"
 #include "capture/MouseHook.h"
@@ -255,5 +256,45 @@ TEST_F(CaptureTest, StopsWhenCaptureIsSuspendedOrTheCaptureGoesWhileTheModifierI
         EXPECT_TRUE(mDesktop->journal.isEmpty()) << destroy;
         EXPECT_TRUE(captured.isEmpty()) << destroy;
         EXPECT_TRUE(nothing.isEmpty()) << destroy;
+    }
+}
+
+TEST_F(CaptureTest, ACopyAnsweringLateNeitherLosesTheUsersClipboardNorReplacesItAfterwards)
+{
+    using namespace std::chrono_literals;
+    const QString word = QStringLiteral("004917012345678");
+    struct Case
+    {
+        const char* name;
+        std::chrono::milliseconds answerDelay;
+        bool captures;
+    };
+    // A loaded application answers each Ctrl+C only after the attempt's wait: the first answer arrives during the
+    // second attempt, or only once all three attempts have given up.
+    const Case cases[] = {
+        {"answered during the next attempt", CaptureClipboard::CopyTimeout + 150ms, true},
+        {"answered after the last attempt", 4 * CaptureClipboard::CopyTimeout, false},
+    };
+    for (const Case& c : cases) {
+        clipboard().setText(QStringLiteral("words the user copied"));
+        ClickCapture capture;
+        QSignalSpy captured(&capture, &ClickCapture::textCaptured);
+        QSignalSpy nothing(&capture, &ClickCapture::nothingCaptured);
+        int answersDue = 0;
+        mDesktop->onCopyKeys = [&answersDue, &c, &word] {
+            ++answersDue;
+            QTimer::singleShot(c.answerDelay, [&answersDue, &word] {
+                --answersDue;
+                clipboard().setText(word);
+            });
+        };
+        modifierClick(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !captured.isEmpty() || !nothing.isEmpty(); }, Patience)) << c.name;
+        EXPECT_EQ(captured.size(), c.captures ? 1 : 0) << c.name;
+        if (c.captures) {
+            EXPECT_EQ(captured.at(0).value(0).toString(), word) << c.name;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&answersDue] { return answersDue == 0; }, Patience)) << c.name;
+        EXPECT_EQ(clipboard().text(), QStringLiteral("words the user copied")) << c.name;
     }
 }
