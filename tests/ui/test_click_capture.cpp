@@ -2,7 +2,6 @@
 // clipboard, driven through a scripted desktop input and the in-process clipboard.
 
 #include "capture/CaptureClipboard.h"
-#include "capture/CaptureHelpers.h"
 #include "capture/ClickCapture.h"
 #include "capture/MouseHook.h"
 #include "platform/DesktopInput.h"
