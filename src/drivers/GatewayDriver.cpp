@@ -213,6 +213,14 @@ QStringList GatewayDriver::SecretValues() const
         values.append(bsHelper::Base64Encode(mStrAccount + QLatin1Char(':') + mStrLogin));
     }
     values.removeAll(QString());
+    // A document may carry a secret XML-escaped and then URL-encoded as a whole; an echo of that form is found
+    // through the escaped text. Shorter secrets stay unsearched, as everywhere.
+    for (qsizetype i = 0, count = values.size(); i < count; ++i) {
+        const QString escaped = bsHelper::XmlEscape(values.at(i));
+        if (values.at(i).size() >= bsHelper::MinEchoLength && escaped != values.at(i)) {
+            values.append(escaped);
+        }
+    }
     return values;
 }
 

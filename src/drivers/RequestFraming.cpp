@@ -6,24 +6,21 @@
 
 namespace {
 
-RequestText line(const RequestText& text)
-{
-    return text + "\r\n";
-}
+using RequestFraming::Line;
 
 RequestText requestLine(const char* method, const RequestText& target)
 {
-    return line(method + (" " + target) + " HTTP/1.0");
+    return Line(method + (" " + target) + " HTTP/1.0");
 }
 
 RequestText hostLine(const QString& host)
 {
-    return line("Host: " + RequestText(host));
+    return Line("Host: " + RequestText(host));
 }
 
 const RequestText& acceptLine()
 {
-    static const RequestText accept = line("Accept: text/plain, text/html");
+    static const RequestText accept = Line("Accept: text/plain, text/html");
     return accept;
 }
 
@@ -32,39 +29,44 @@ const RequestText& acceptLine()
 RequestText lengthAndBody(const RequestText& body)
 {
     const qsizetype length = codepage::toAnsi(body.text()).size();
-    return line("Content-Length: " + RequestText(QString::number(length))) + "\r\n" + body;
+    return Line("Content-Length: " + RequestText(QString::number(length))) + "\r\n" + body;
 }
 
 } // namespace
 
 namespace RequestFraming {
 
+RequestText Line(const RequestText& text)
+{
+    return text + "\r\n";
+}
+
 RequestText StandardGet(const QString& host, const RequestText& target)
 {
-    return requestLine("GET", target) + line(bsHelper::UserAgent()) + acceptLine() + hostLine(host) + "\r\n";
+    return requestLine("GET", target) + Line(bsHelper::UserAgent()) + acceptLine() + hostLine(host) + "\r\n";
 }
 
 RequestText BasicAuthGet(const QString& host, const RequestText& target, const QString& account, const QString& login)
 {
     const RequestText credentials = RequestText::Secret(bsHelper::Base64Encode(account + QLatin1Char(':') + login));
-    return requestLine("GET", target) + line(bsHelper::UserAgent()) + line("Authorization: BASIC " + credentials) +
+    return requestLine("GET", target) + Line(bsHelper::UserAgent()) + Line("Authorization: BASIC " + credentials) +
            acceptLine() + hostLine(host) + "\r\n";
 }
 
 RequestText HostFirstGet(const QString& host, const RequestText& target)
 {
-    return requestLine("GET", target) + hostLine(host) + line(bsHelper::UserAgent()) + acceptLine() + "\r\n";
+    return requestLine("GET", target) + hostLine(host) + Line(bsHelper::UserAgent()) + acceptLine() + "\r\n";
 }
 
 RequestText XmlPost(const QString& host, const RequestText& target, const RequestText& body)
 {
-    return requestLine("POST", target) + line("Content-Type: text/xml") + hostLine(host) + lengthAndBody(body);
+    return requestLine("POST", target) + Line("Content-Type: text/xml") + hostLine(host) + lengthAndBody(body);
 }
 
 RequestText FormPost(const QString& host, const RequestText& target, const RequestText& body)
 {
-    return requestLine("POST", target) + hostLine(host) + line(bsHelper::UserAgent()) +
-           line("Content-Type: application/x-www-form-urlencoded") + lengthAndBody(body);
+    return requestLine("POST", target) + hostLine(host) + Line(bsHelper::UserAgent()) +
+           Line("Content-Type: application/x-www-form-urlencoded") + lengthAndBody(body);
 }
 
 } // namespace RequestFraming

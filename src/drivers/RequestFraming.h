@@ -6,6 +6,9 @@
 
 namespace RequestFraming {
 
+// The text and CR LF: one line of a head or of a document.
+RequestText Line(const RequestText& text);
+
 // "GET target HTTP/1.0", User-Agent, Accept, Host.
 RequestText StandardGet(const QString& host, const RequestText& target);
 // As the standard GET with "Authorization: BASIC " and the Base64 form of account:login after the User-Agent.

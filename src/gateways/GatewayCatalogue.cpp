@@ -2,20 +2,27 @@
 
 #include "app/clsSettings.h"
 #include "drivers/GW24xCom.h"
+#include "drivers/GWSmsItalyCom.h"
 #include "drivers/GWWeb_2_SmsDe.h"
+#include "drivers/clsGWAspSmsCom.h"
 #include "drivers/clsGWClickatellCom.h"
 #include "drivers/clsGWECallCH.h"
 #include "drivers/clsGWEdisAT.h"
 #include "drivers/clsGWFITSMSDE.h"
 #include "drivers/clsGWFirmenSMSAT.h"
 #include "drivers/clsGWMassenversandDE.h"
+#include "drivers/clsGWSMSAT.h"
 #include "drivers/clsGWSMSCreatorDE.h"
 #include "drivers/clsGWSerienSMSDE.h"
+#include "drivers/clsGWSkyTeCH.h"
 #include "drivers/clsGWTopConceptDE.h"
 #include "drivers/clsGWWekayCom.h"
+#include "drivers/gwHslSMScom.h"
 #include "drivers/gwHttpTextCom.h"
 #include "drivers/gwSMSHostingIT.h"
+#include "drivers/gwStandingWaveCoUk.h"
 #include "drivers/gwTeamMessageDe.h"
+#include "drivers/gwVFirstCom.h"
 #include "gateways/GWNoGateway.h"
 
 #include <array>
@@ -33,9 +40,6 @@ template <typename Driver> std::unique_ptr<iSMSGateWay> create(const QString& su
     }
 }
 
-// Providers whose driver is not built yet send nothing.
-constexpr auto notYetBuilt = create<GWNoGateway>;
-
 QString panel(const char* name)
 {
     return QStringLiteral("Pelmora.") + QLatin1String(name);
@@ -45,7 +49,7 @@ const std::array<GatewayEntry, 23>& table()
 {
     static const std::array<GatewayEntry, 23> entries = {{
         {0, QStringLiteral(" Dummy"), create<GWNoGateway>, panel("ctrSetupGWNoGateway"), QString()},
-        {1, QStringLiteral("SMSAT"), notYetBuilt, panel("ctrSetupGWSMSAT"), QStringLiteral("SMSAT")},
+        {1, QStringLiteral("SMSAT"), create<clsGWSMSAT>, panel("ctrSetupGWSMSAT"), QStringLiteral("SMSAT")},
         {2, QStringLiteral("FIRMENSMS"), create<clsGWFirmenSMSAT>, panel("ctrSetupGWFirmenSMSAT"),
          QStringLiteral("FIRMENSMS")},
         {3, QStringLiteral("EDIS"), create<clsGWEdisAT>, panel("ctrSetupGWEdisAT"), QStringLiteral("EDIS")},
@@ -60,22 +64,23 @@ const std::array<GatewayEntry, 23>& table()
         {9, QStringLiteral("SMSCREATOR"), create<clsGWSMSCreatorDE>, panel("ctrSMSCreatorDE"),
          QStringLiteral("SMSCREATOR")},
         {10, QStringLiteral("ECALL"), create<clsGWECallCH>, panel("ctrECAllCH"), QStringLiteral("ECALL")},
-        {11, QStringLiteral("ASPSMS"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
+        {11, QStringLiteral("ASPSMS"), create<clsGWAspSmsCom>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
-        {12, QStringLiteral("SKYTE"), notYetBuilt, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
+        {12, QStringLiteral("SKYTE"), create<clsGWSkyTeCH>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
         {14, QStringLiteral("SMSHOSTING"), create<gwSMSHostingIT>, panel("ctrSMSHostingIT"),
          QStringLiteral("SMSHOSTING")},
-        {15, QStringLiteral("SMSITALY"), notYetBuilt, panel("ctrSMSItalyCom"), QStringLiteral("SMSITALY")},
+        {15, QStringLiteral("SMSITALY"), create<GWSmsItalyCom>, panel("ctrSMSItalyCom"), QStringLiteral("SMSITALY")},
         {16, QStringLiteral("24X"), create<GW24xCom>, panel("ctr24xCom"), QStringLiteral("24X")},
-        {17, QStringLiteral("HSLSMS"), notYetBuilt, panel("ctrhslsmscom"), QStringLiteral("HSLSMS")},
+        {17, QStringLiteral("HSLSMS"), create<gwHslSMScom>, panel("ctrhslsmscom"), QStringLiteral("HSLSMS")},
         {18, QStringLiteral("TEAMMESSAGE"), create<gwTeamMessageDe>, panel("ctrTeamMessageDe"),
          QStringLiteral("TEAMMESSAGE")},
-        {19, QStringLiteral("STANDINGWAVE"), notYetBuilt, panel("ctrStandingWaveCoUk"), QStringLiteral("STANDINGWAVE")},
+        {19, QStringLiteral("STANDINGWAVE"), create<gwStandingWaveCoUk>, panel("ctrStandingWaveCoUk"),
+         QStringLiteral("STANDINGWAVE")},
         {20, QStringLiteral("WEB-2-SMS"), create<GWWeb_2_SmsDe>, panel("ctrWeb_2_SmsDe"), QStringLiteral("WEB-2-SMS")},
         {21, QStringLiteral("HTTPTEXT"), create<gwHttpTextCom>, panel("ctrHttpTextCom"), QStringLiteral("HTTPTEXT")},
-        {22, QStringLiteral("VFIRST"), notYetBuilt, panel("ctrVFirstCom"), QStringLiteral("VFIRST")},
+        {22, QStringLiteral("VFIRST"), create<gwVFirstCom>, panel("ctrVFirstCom"), QStringLiteral("VFIRST")},
     }};
     return entries;
 }

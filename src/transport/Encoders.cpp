@@ -58,6 +58,38 @@ QString CharRefEncode(const QString& text)
     return result.Value();
 }
 
+QString XmlEscape(const QString& text)
+{
+    const QString inCodePage = codepage::fromAnsi(codepage::toAnsi(text));
+    clsStringConcat result;
+    for (const QChar ch : inCodePage) {
+        switch (ch.unicode()) {
+        case u'&':
+            result.Concat(QStringLiteral("&amp;"));
+            break;
+        case u'<':
+            result.Concat(QStringLiteral("&lt;"));
+            break;
+        case u'>':
+            result.Concat(QStringLiteral("&gt;"));
+            break;
+        case u'"':
+            result.Concat(QStringLiteral("&quot;"));
+            break;
+        case u'\'':
+            result.Concat(QStringLiteral("&apos;"));
+            break;
+        default:
+            if (ch == u'\t' || ch == u'\r' || ch == u'\n' || ch.unicode() > 0xFF) {
+                result.Concat(QStringLiteral("&#") + QString::number(ch.unicode()) + QLatin1Char(';'));
+            } else {
+                result.Concat(QString(ch));
+            }
+        }
+    }
+    return result.Value();
+}
+
 QString Base64Encode(const QString& text)
 {
     return QString::fromLatin1(codepage::toAnsi(text).toBase64());

@@ -12,6 +12,11 @@ QString UrlEncode(const QString& text);
 // "&", "<", ">" and every non-ASCII character become decimal character references ("&#228;"), numbered by the
 // character's Unicode code point so XML and HTML readers both see the right character.
 QString CharRefEncode(const QString& text);
+// Text for an XML attribute value or element content of a document declared ISO-8859-1: the five markup
+// characters become "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;"; tab, CR and LF, which an attribute value would
+// turn into blanks, and the Windows-1252 characters that ISO-8859-1 lacks (the euro sign) become references by
+// code point.
+QString XmlEscape(const QString& text);
 // Standard Base64 with "=" padding and no line breaks.
 QString Base64Encode(const QString& text);
 

@@ -168,7 +168,8 @@ QStringList DriverWire::SecretForms(const QString& account, const QString& passw
 {
     QStringList forms;
     for (const QString& secret : QStringList{password} + others) {
-        forms << secret << bsHelper::UrlEncode(secret) << bsHelper::CharRefEncode(secret);
+        forms << secret << bsHelper::UrlEncode(secret) << bsHelper::CharRefEncode(secret) << bsHelper::XmlEscape(secret)
+              << bsHelper::UrlEncode(bsHelper::XmlEscape(secret));
     }
     forms << bsHelper::Base64Encode(account + QLatin1Char(':') + password);
     forms.removeDuplicates();

@@ -89,7 +89,8 @@ public:
                                        const QByteArray& answer);
 
     // Every form in which a request can carry the password and the other secret values: as stored, URL-encoded,
-    // as character references, and the Basic authorisation value of account and password.
+    // as character references, XML-escaped (also inside a URL-encoded document), and the Basic authorisation value
+    // of account and password.
     static QStringList SecretForms(const QString& account, const QString& password, const QStringList& others = {});
 
 private:

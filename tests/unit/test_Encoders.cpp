@@ -63,6 +63,29 @@ TEST(Encoders, CharRefEncodeWritesTerminatedReferences)
     }
 }
 
+TEST(Encoders, XmlEscapeKeepsMarkupAndLineBreaksOutOfDocuments)
+{
+    struct Case
+    {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"plain 123", "plain 123"},
+        {"a<b>&c", "a&lt;b&gt;&amp;c"},
+        {"\"quoted\" 'x'", "&quot;quoted&quot; &apos;x&apos;"},
+        // An attribute value would read these as blanks.
+        {"a\tb\r\nc", "a&#9;b&#13;&#10;c"},
+        // Latin-1 stays as it is in an ISO-8859-1 document; the euro sign is not in it.
+        {"Gr\u00fc\u00dfe \u20ac1", "Gr\u00fc\u00dfe &#8364;1"},
+        {"\u0416", "?"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlEscape(q(c.text)), q(c.escaped)) << c.text;
+    }
+}
+
 TEST(Encoders, Base64EncodePadsToFourCharacters)
 {
     struct Case
