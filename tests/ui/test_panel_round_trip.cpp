@@ -15,23 +15,52 @@ const char* const StandardHead = " HTTP/1.0\r\n"
                                  "Host: %SERVER%\r\n"
                                  "\r\n";
 
+// Judged as an acceptance by each of the XML and form-post drivers.
+const char* const Accepted =
+    "HTTP/1.0 200 OK\r\n\r\n<html><body><Code>2000</Code><ErrorCode>1</ErrorCode></body></html>";
+
 struct RoundTrip
 {
     const char* label;
-    // Field name and the text typed into it; "%SERVER%" stands for the fake gateway's address.
+    // Field name and the text typed into it; "%SERVER%" stands for the fake gateway's address, "%PORT%" for its
+    // port alone.
     std::vector<std::pair<const char*, const char*>> typed;
     const char* recipient;
     const char* text;
-    // What the fake gateway answers, and the request it expects, "%SERVER%" again for its address: the request
-    // line up to its target, then the rest.
+    // What the fake gateway answers, and the request it expects with the same stand-ins: the method and target,
+    // then the rest of the request line, the head and any body.
     const char* answer;
     const char* target;
-    const char* head = StandardHead;
+    const char* rest = StandardHead;
 };
 
-// Every row types an account with a blank and a password with "&", so the request shows how stored values go out.
-// Hidden fields are not typed into: they keep what is stored, here nothing.
+// Every row types an account with a blank and a password with "&" (and a sender with both where the panel shows
+// one), so the request shows how stored values go out. Hidden fields are not typed into: they keep what is
+// stored, here nothing.
 const RoundTrip RoundTrips[] = {
+    {"SMSAT",
+     {{"txUrl", "http://%SERVER%/xml_interface/"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /xml_interface/",
+     " HTTP/1.0\r\n"
+     "Content-Type: text/xml\r\n"
+     "Host: %SERVER%\r\n"
+     "Content-Length: 355\r\n"
+     "\r\n"
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+     "<Request>\r\n"
+     "<AccountLogin Type=\"user\">shop 1</AccountLogin>\r\n"
+     "<AccountPass>pa&amp;ss</AccountPass>\r\n"
+     "<Message Type=\"MTSMS\" Id=\"1\">\r\n"
+     "<Recipients>\r\n"
+     "<Recipient Type=\"International\" Id=\"1\">41791234567</Recipient>\r\n"
+     "</Recipients>\r\n"
+     "<Text AutoSegment=\"none\">4869207468657265</Text>\r\n"
+     "<Cod>0</Cod>\r\n"
+     "</Message>\r\n"
+     "</Request>\r\n"},
     {"FIRMENSMS",
      {{"txUrl", "http://%SERVER%/senden.php"},
       {"txAccount", "shop 1"},
@@ -102,6 +131,50 @@ const RoundTrip RoundTrips[] = {
      "HTTP/1.0 200 OK\r\n\r\nResultPage\tResultCode:0\tResultText:OK",
      "GET /ecallurl/ecallurl.asp?wci=Interface&Function=SendPage&Adress=0041791234567&Message=Hi+there"
      "&AccountName=shop+1&AccountPassword=pa%26ss"},
+    // The port goes into its own field, so the host names no port.
+    {"ASPSMS",
+     {{"txUrl", "http://127.0.0.1/xmlsvr.asp"}, {"txPort", "%PORT%"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /xmlsvr.asp",
+     " HTTP/1.0\r\n"
+     "Content-Type: text/xml\r\n"
+     "Host: 127.0.0.1\r\n"
+     "Content-Length: 261\r\n"
+     "\r\n"
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+     "<aspsms>\r\n"
+     "<Userkey>shop 1</Userkey>\r\n"
+     "<Password>pa&#38;ss</Password>\r\n"
+     "<Recipient>\r\n"
+     "<PhoneNumber>0041791234567</PhoneNumber>\r\n"
+     "</Recipient>\r\n"
+     "<MessageData>Hi there</MessageData>\r\n"
+     "<Action>SendTextSMS</Action>\r\n"
+     "</aspsms>\r\n"},
+    // The ASPSMS panel, its subkey and its document.
+    {"SKYTE",
+     {{"txUrl", "http://127.0.0.1/xmlsvr.asp"}, {"txPort", "%PORT%"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /xmlsvr.asp",
+     " HTTP/1.0\r\n"
+     "Content-Type: text/xml\r\n"
+     "Host: 127.0.0.1\r\n"
+     "Content-Length: 261\r\n"
+     "\r\n"
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+     "<aspsms>\r\n"
+     "<Userkey>shop 1</Userkey>\r\n"
+     "<Password>pa&#38;ss</Password>\r\n"
+     "<Recipient>\r\n"
+     "<PhoneNumber>0041791234567</PhoneNumber>\r\n"
+     "</Recipient>\r\n"
+     "<MessageData>Hi there</MessageData>\r\n"
+     "<Action>SendTextSMS</Action>\r\n"
+     "</aspsms>\r\n"},
     {"CLICKATELL",
      {{"txUrl", "http://%SERVER%/http/sendmsg"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}, {"txApi", "3456789"}},
      "+41 79 123 45 67",
@@ -117,6 +190,22 @@ const RoundTrip RoundTrips[] = {
      "Hi there",
      "HTTP/1.0 200 OK\r\n\r\n<CODICE>0</CODICE><DESCRIZIONE>ok</DESCRIZIONE>",
      "GET /invioSmsHttp.do?user=shop+1&password=pa%26ss&numero=41791234567&mittente=Shop+%26+Co&testo=Hi+there"},
+    {"SMSITALY",
+     {{"txUrl", "http://%SERVER%/bulk/send.asp"},
+      {"txAccount", "shop 1"},
+      {"txLogin", "pa&ss"},
+      {"txSender", "Shop & Co"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /bulk/send.asp",
+     " HTTP/1.0\r\n"
+     "Host: %SERVER%\r\n"
+     "User-Agent: Pelmora/1.x\r\n"
+     "Content-Type: application/x-www-form-urlencoded\r\n"
+     "Content-Length: 108\r\n"
+     "\r\n"
+     "Account=shop+1&Password=pa%26ss&Sender=Shop+%26+Co&Recipients=1&PhoneNumbers=%2B41791234567&SMSData=Hi+there"},
     {"24X",
      {{"txUrl", "http://%SERVER%/sendsms/sendsms.aspx"},
       {"txAccount", "shop 1"},
@@ -126,6 +215,18 @@ const RoundTrip RoundTrips[] = {
      "Hi there",
      "HTTP/1.0 200 OK\r\n\r\n0 OK",
      "GET /sendsms/sendsms.aspx?User=shop+1&Password=pa%26ss&Smsfrom=Shop+%26+Co&Smsto=0041791234567&Smsmsg=Hi+there"},
+    {"HSLSMS",
+     {{"txUrl", "http://127.0.0.1/push"}, {"txPort", "%PORT%"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /push",
+     " HTTP/1.0\r\n"
+     "Content-Type: text/xml\r\n"
+     "Host: 127.0.0.1\r\n"
+     "Content-Length: 69\r\n"
+     "\r\n"
+     "clientid=shop+1&password=pa%26ss&text=Hi there&destaddr=0041791234567"},
     // This gateway wants the host first.
     {"TEAMMESSAGE",
      {{"txUrl", "http://%SERVER%/mbr/sendtmsg.php"},
@@ -142,6 +243,22 @@ const RoundTrip RoundTrips[] = {
      "User-Agent: Pelmora/1.x\r\n"
      "Accept: text/plain, text/html\r\n"
      "\r\n"},
+    {"STANDINGWAVE",
+     {{"txUrl", "http://%SERVER%/sendMessage"},
+      {"txAccount", "shop 1"},
+      {"txLogin", "pa&ss"},
+      {"txSender", "Shop & Co"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /sendMessage",
+     " HTTP/1.0\r\n"
+     "Host: %SERVER%\r\n"
+     "User-Agent: Pelmora/1.x\r\n"
+     "Content-Type: application/x-www-form-urlencoded\r\n"
+     "Content-Length: 81\r\n"
+     "\r\n"
+     "username=shop+1&password=pa%26ss&to=41791234567&from=Shop+%26+Co&message=Hi+there"},
     {"WEB-2-SMS",
      {{"txUrl", "http://%SERVER%/123456/send.php"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
      "+41 79 123 45 67",
@@ -154,6 +271,25 @@ const RoundTrip RoundTrips[] = {
      "Hi there",
      "HTTP/1.0 200 OK\r\n\r\nMessage sent",
      "GET /send-sms.php?user=shop+1&pass=pa%26ss&to=0041791234567&text=Hi+there"},
+    // The whole document goes out URL-encoded.
+    {"VFIRST",
+     {{"txUrl", "http://%SERVER%/psms/servlet/psms.Eservice2"}, {"txAccount", "shop 1"}, {"txLogin", "pa&ss"}},
+     "+41 79 123 45 67",
+     "Hi there",
+     Accepted,
+     "POST /psms/servlet/psms.Eservice2/",
+     " HTTP/1.0\r\n"
+     "Host: %SERVER%\r\n"
+     "User-Agent: Pelmora/1.x\r\n"
+     "Content-Type: application/x-www-form-urlencoded\r\n"
+     "Content-Length: 505\r\n"
+     "\r\n"
+     "%3C%3Fxml+version%3D%221%2E0%22+encoding%3D%22ISO%2D8859%2D1%22%3F%3E%0D%0A%3C%21DOCTYPE+MESSAGE+SYS"
+     "TEM+%22http%3A%2F%2F127%2E0%2E0%2E1%2Fpsms%2Fdtd%2Fmessagev12%2Edtd%22+%3E%0D%0A%3CMESSAGE+VER%3D%22"
+     "1%2E2%22%3E%0D%0A%3CUSER+USERNAME%3D%22shop+1%22+PASSWORD%3D%22pa%26amp%3Bss%22%2F%3E%0D%0A%3CSMS++U"
+     "DH%3D%220%22+CODING%3D%221%22+Text%3D%22Hi+there%22+PROPERTY%3D%220%22+ID%3D%221%22%3E%0D%0A%3CADDRE"
+     "SS+FROM%3D%22%22+TO%3D%2241791234567%22+SEQ%3D%221%22%2F%3E%0D%0A%3C%2FSMS%3E%0D%0A%3C%2FMESSAGE%3E%"
+     "0D%0A"},
 };
 
 class PanelRoundTrip : public SetupDialogFixture
@@ -161,7 +297,9 @@ class PanelRoundTrip : public SetupDialogFixture
 
 QString withServer(const char* text, const FakeServer& server)
 {
-    return QString::fromUtf8(text).replace(QStringLiteral("%SERVER%"), server.address());
+    return QString::fromUtf8(text)
+        .replace(QStringLiteral("%SERVER%"), server.address())
+        .replace(QStringLiteral("%PORT%"), server.address().section(u':', 1));
 }
 
 } // namespace
@@ -201,6 +339,6 @@ TEST_F(PanelRoundTrip, ValuesTypedIntoThePanelReachTheGateway)
             << driver->LastMessage().toStdString();
         ASSERT_EQ(server.connectionCount(), 1);
         EXPECT_EQ(server.requests().value(0),
-                  codepage::toAnsi(withServer(trip.target, server) + withServer(trip.head, server)));
+                  codepage::toAnsi(withServer(trip.target, server) + withServer(trip.rest, server)));
     }
 }
