@@ -237,7 +237,7 @@ const RoundTrip RoundTrips[] = {
      "+41 79 123 45 67",
      "Hi there",
      "HTTP/1.0 200 OK\r\n\r\n<html><body>+1 :OK</body></html>",
-     "GET /mbr/sendtmsg.php?tm=shop+1&tn=Blue+Team&fm=pa%26ss&tsms=%2B41791234567&fsms=Shop+%26+Co&msg=Hi+there"
+     "GET /mbr/sendtmsg.php?tm=shop+1&tn=Blue+Team&fm=pa%26ss&tsms=%2B41791234567&fsms=Shop+%26+Co&msg=Hi+there",
      " HTTP/1.0\r\n"
      "Host: %SERVER%\r\n"
      "User-Agent: Pelmora/1.x\r\n"
@@ -338,7 +338,8 @@ TEST_F(PanelRoundTrip, ValuesTypedIntoThePanelReachTheGateway)
         EXPECT_TRUE(driver->SendSMS(QLatin1String(trip.recipient), QLatin1String(trip.text), false))
             << driver->LastMessage().toStdString();
         ASSERT_EQ(server.connectionCount(), 1);
-        EXPECT_EQ(server.requests().value(0),
-                  codepage::toAnsi(withServer(trip.target, server) + withServer(trip.rest, server)));
+        // Compared as text, so a mismatch shows readably.
+        EXPECT_EQ(server.requests().value(0).toStdString(),
+                  codepage::toAnsi(withServer(trip.target, server) + withServer(trip.rest, server)).toStdString());
     }
 }
