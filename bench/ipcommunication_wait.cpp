@@ -1,6 +1,7 @@
 // CPU used by the process while the request client waits for a slow server, as a share of the wall time, against
 // a busy wait that polls for events over the same kind of wait (the goal is well under 1% against about 100%).
 
+#include "CpuTime.h"
 #include "transport/clsIPCommunication.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -20,13 +20,6 @@ using namespace std::chrono_literals;
 
 constexpr auto ServerDelay = 5s;
 constexpr auto BusyWaitLength = 2s;
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 struct Share
 {

@@ -1,18 +1,40 @@
 #include "app/CommandLineSend.h"
-#include "app/bsMain.h"
-#include "ui/QtMessageBoxes.h"
+#include "platform/ProgramFile.h"
+#include "ui/WindowedProgram.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+using RunWindowed = decltype(&pelmora_run_windowed);
+
+// The GUI library beside the program file; it stays loaded until the process ends.
+RunWindowed loadWindows()
+{
+    const QString path = programfile::folder() + QStringLiteral("/libpelmora-gui.so");
+    // Functions bound on their first call: a start runs few of the library's functions.
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY);
+    auto* entry = library == nullptr ? nullptr : reinterpret_cast<RunWindowed>(dlsym(library, "pelmora_run_windowed"));
+    if (entry == nullptr) {
+        std::fprintf(stderr, "pelmora: cannot load the windows: %s\n", dlerror());
+    }
+    return entry;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    // A send from the command line needs no display: no window, no tray icon, no single-instance test.
+    // A send from the command line needs no display: no window, no tray icon, no single-instance test, and no GUI
+    // library loaded.
     if (argc > 1 && CommandLineSend::IsRequested(QString::fromLocal8Bit(argv[1]))) {
         QCoreApplication app(argc, argv);
         return CommandLineSend::Run(app.arguments().mid(1));
     }
-    QApplication app(argc, argv);
-    ui::InstallQtMessageBoxes();
-    const int exitCode = bsMain::Main();
-    return exitCode >= 0 ? exitCode : app.exec();
+    const RunWindowed runWindowed = loadWindows();
+    return runWindowed == nullptr ? 1 : runWindowed(argc, argv);
 }

@@ -1,11 +1,29 @@
 #include "app/ExchangeLogFiles.h"
 
-#include "app/bsLogFile.h"
-
 ExchangeLogFiles& ExchangeLogFiles::Instance()
 {
     static ExchangeLogFiles files;
     return files;
+}
+
+bool ExchangeLogFiles::WritesAppLog(bool force) const
+{
+    return bsLogFile::AppLogOn(force);
+}
+
+bool ExchangeLogFiles::WritesTrace() const
+{
+    return bsLogFile::TraceOn();
+}
+
+void ExchangeLogFiles::BeginExchange()
+{
+    mOpenFiles = std::make_unique<bsLogFile::KeepOpen>();
+}
+
+void ExchangeLogFiles::EndExchange()
+{
+    mOpenFiles.reset();
 }
 
 void ExchangeLogFiles::WriteAppLog(const QString& text, bool force)

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -95,14 +97,17 @@ public:
         if (mFd < 0) {
             return false;
         }
-        struct stat info
-        {};
-        if (::fstat(mFd, &info) != 0) {
-            return false;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            errno = EISDIR;
-            return false;
+        if (!mRegular) {
+            struct stat info
+            {};
+            if (::fstat(mFd, &info) != 0) {
+                return false;
+            }
+            if (!S_ISREG(info.st_mode)) {
+                errno = EISDIR;
+                return false;
+            }
+            mRegular = true;
         }
         const auto deadline = std::chrono::steady_clock::now() + LockPatience;
         while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
@@ -113,6 +118,9 @@ public:
         }
         return true;
     }
+
+    // Lets other writers have the file again; needed only while the file stays open for further entries.
+    void unlock() { ::flock(mFd, LOCK_UN); }
 
     off_t size() const
     {
@@ -147,7 +155,13 @@ public:
 
 private:
     int mFd;
+    bool mRegular = false;
 };
+
+// The files kept open while an exchange runs (see bsLogFile::KeepOpen), by path.
+std::mutex keptMutex;
+int keepOpenDepth = 0;
+std::map<QString, std::unique_ptr<LogFile>> keptFiles;
 
 // Appends one entry; prefix, when given, decides on bytes to put first from the file's size before the entry.
 bool appendEntry(const QString& path, const QByteArray& entry, QByteArray (*prefix)(off_t size) = nullptr)
@@ -156,15 +170,36 @@ bool appendEntry(const QString& path, const QByteArray& entry, QByteArray (*pref
     if (path.isEmpty()) {
         return false;
     }
-    LogFile file(path);
-    if (!file.openAndLock()) {
-        return reportFailure(path, errno);
+    std::unique_lock keptLock(keptMutex);
+    std::unique_ptr<LogFile> ownFile;
+    LogFile* file = nullptr;
+    if (keepOpenDepth > 0) {
+        std::unique_ptr<LogFile>& kept = keptFiles[path];
+        if (!kept) {
+            kept = std::make_unique<LogFile>(path);
+        }
+        file = kept.get();
+    } else {
+        keptLock.unlock();
+        ownFile = std::make_unique<LogFile>(path);
+        file = ownFile.get();
+    }
+    if (!file->openAndLock()) {
+        const int error = errno;
+        // A file that could not be used is opened afresh for the next entry.
+        if (!ownFile) {
+            keptFiles.erase(path);
+        }
+        return reportFailure(path, error);
     }
     QByteArray bytes = entry;
     if (prefix != nullptr) {
-        bytes.prepend(prefix(file.size()));
+        bytes.prepend(prefix(file->size()));
     }
-    return file.append(bytes) || reportFailure(path, errno);
+    const bool appended = file->append(bytes);
+    const int error = errno;
+    file->unlock();
+    return appended || reportFailure(path, error);
 }
 
 QByteArray smsLogHeaderFor(off_t size)
@@ -202,9 +237,33 @@ ProgramError currentError()
 
 namespace bsLogFile {
 
+KeepOpen::KeepOpen()
+{
+    const std::lock_guard lock(keptMutex);
+    ++keepOpenDepth;
+}
+
+KeepOpen::~KeepOpen()
+{
+    const std::lock_guard lock(keptMutex);
+    if (--keepOpenDepth == 0) {
+        keptFiles.clear();
+    }
+}
+
+bool AppLogOn(bool force)
+{
+    return force || logSwitchOn();
+}
+
+bool TraceOn()
+{
+    return logSwitchOn();
+}
+
 bool WriteAppLog(const QString& text, bool force)
 {
-    if (!force && !logSwitchOn()) {
+    if (!AppLogOn(force)) {
         return true;
     }
     return appendEntry(AppLogFile, codepage::toAnsi(timeStamp() + QLatin1Char('*') + text + CrLf));
@@ -212,7 +271,7 @@ bool WriteAppLog(const QString& text, bool force)
 
 bool WriteTrace(bool sent, const QString& head, const QString& body)
 {
-    if (!logSwitchOn()) {
+    if (!TraceOn()) {
         return true;
     }
     const QString direction = sent ? QStringLiteral("S*") : QStringLiteral("R*");

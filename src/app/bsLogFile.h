@@ -1,8 +1,8 @@
 #pragma once
 // The three log files in the data folder: application log, trace of every exchange, and the SMS log. Each entry
-// is one append to a file opened and closed for it, in Windows-1252 with CR LF line ends; the files are created
-// 0600 and never followed through a symbolic link. An entry is written whole or not at all. A log that cannot be
-// written never stops its caller: the writer returns false and the first failure of the run is reported.
+// is one append to a file opened and closed for it (or kept open, see KeepOpen), in Windows-1252 with CR LF line ends;
+// the files are created 0600 and never followed through a symbolic link. An entry is written whole or not at all. A log
+// that cannot be written never stops its caller: the writer returns false and the first failure of the run is reported.
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +11,20 @@
 
 namespace bsLogFile {
 
+// While one lives, the log files stay open between entries, so each entry of an exchange (which writes many) costs
+// one append on an open file; entries stay locked one by one, so other writers still get their turn.
+class KeepOpen
+{
+public:
+    KeepOpen();
+    ~KeepOpen();
+    KeepOpen(const KeepOpen&) = delete;
+    KeepOpen& operator=(const KeepOpen&) = delete;
+};
+
+// Whether WriteAppLog and WriteTrace would write: callers skip preparing a line for a log that is off.
+bool AppLogOn(bool force);
+bool TraceOn();
 // Writes when the "Log" setting is on or force is true.
 bool WriteAppLog(const QString& text, bool force);
 // Writes a sent (true) or received (false) record when the "Log" setting is on.

@@ -1,13 +1,8 @@
 #include "app/varnokbinding.h"
 
-#include "app/ProgramError.h"
-#include "platform/ProgramFile.h"
+#include "platform/SharedLibrary.h"
 #include "platform/codepage.h"
 #include "platform/winapi/bstr.h"
-
-#include <QFile>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -16,48 +11,15 @@ using SaveSettingString = int32_t (*)(BSTR*, BSTR*, BSTR*);
 
 struct Library
 {
-    GetSettingString get = nullptr;
-    SaveSettingString save = nullptr;
+    SharedLibrary file{QStringLiteral("libvarnok.so"), QStringLiteral("varnok")};
+    GetSettingString get = file.resolve<GetSettingString>("reg_GetSettingString");
+    SaveSettingString save = file.resolve<SaveSettingString>("reg_SaveSettingString");
 };
-
-const QString LibraryName = QStringLiteral("libvarnok.so");
-
-void* openLibrary()
-{
-    const QString beside = programfile::folder() + QLatin1Char('/') + LibraryName;
-    if (void* handle = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW)) {
-        return handle;
-    }
-    if (void* handle = dlopen(QFile::encodeName(LibraryName).constData(), RTLD_NOW)) {
-        return handle;
-    }
-    throw ProgramError(ErrorNumber::LibraryNotFound, QStringLiteral("varnok"),
-                       QStringLiteral("File not found: ") + LibraryName + QStringLiteral(" (") +
-                           QString::fromLocal8Bit(dlerror()) + QLatin1Char(')'));
-}
-
-template <typename Function> Function lookUp(void* handle, const char* name)
-{
-    auto* function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) {
-        throw ProgramError(ErrorNumber::EntryPointNotFound, QStringLiteral("varnok"),
-                           QStringLiteral("Can't find DLL entry point ") + QLatin1String(name) +
-                               QStringLiteral(" in ") + LibraryName);
-    }
-    return function;
-}
-
-Library loadLibrary()
-{
-    void* handle = openLibrary();
-    return {lookUp<GetSettingString>(handle, "reg_GetSettingString"),
-            lookUp<SaveSettingString>(handle, "reg_SaveSettingString")};
-}
 
 // Loaded on the first call; a failed load raises and is tried again on the next call.
 const Library& library()
 {
-    static const Library loaded = loadLibrary();
+    static const Library loaded;
     return loaded;
 }
 

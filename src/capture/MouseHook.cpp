@@ -1,8 +1,11 @@
 #include "capture/MouseHook.h"
 
+#include "capture/CaptureHelpers.h"
+
 bool HookActive = false;
 qint32 HookButtonMessage = 0;
 qint32 HookAddKey = 0;
+QPointer<QTimer> HookTimer;
 
 qint32 ButtonUpMessage(qint32 mouseButton)
 {
@@ -16,4 +19,18 @@ qint32 ButtonUpMessage(qint32 mouseButton)
     default:
         return 0;
     }
+}
+
+int32_t MouseHookCallback(int32_t message, int32_t, int32_t, int32_t, int32_t)
+{
+    static bool inCallback = false;
+    if (!HookActive || message != HookButtonMessage || inCallback) {
+        return 0;
+    }
+    inCallback = true;
+    if (bsHelper::IsKeyDown(HookAddKey) && HookTimer && !HookTimer->isActive()) {
+        HookTimer->start();
+    }
+    inCallback = false;
+    return 1;
 }

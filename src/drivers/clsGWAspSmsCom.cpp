@@ -38,9 +38,6 @@ GatewayDriver::Content clsGWAspSmsCom::Compose(const QStringList& numbers, const
 
 GatewayDriver::Verdict clsGWAspSmsCom::Judge(const QString& answer) const
 {
-    if (bsHelper::XmlElementValue(answer, QStringLiteral("ErrorCode")) == QStringLiteral("1")) {
-        return {.accepted = true, .message = SentSuccessfully()};
-    }
-    return {.accepted = false,
-            .message = ServerResponseWith(bsHelper::XmlElementValue(answer, QStringLiteral("ErrorDescription")))};
+    return SentOrRefused(bsHelper::XmlElementValue(answer, QStringLiteral("ErrorCode")) == QStringLiteral("1"),
+                         bsHelper::XmlElementValue(answer, QStringLiteral("ErrorDescription")));
 }

@@ -14,6 +14,13 @@ public:
     ExchangeLog(ExchangeLog&&) = delete;
     ExchangeLog& operator=(ExchangeLog&&) = delete;
 
+    // Whether a line would be written at all: nothing is masked or converted for a log that is off.
+    virtual bool WritesAppLog(bool /*force*/) const { return true; }
+    virtual bool WritesTrace() const { return true; }
+    // An exchange begins and ends: a sink may keep its files open in between.
+    virtual void BeginExchange() {}
+    virtual void EndExchange() {}
+
     virtual void WriteAppLog(const QString& text, bool force) = 0;
     virtual void WriteTrace(bool sent, const QString& head, const QString& body) = 0;
     // Records the error being handled, under a place such as "clsIPCommunication:ConnectToServer".

@@ -122,7 +122,8 @@ struct clsIPCommunication::Private
 
     clsIPCommunication* q;
     ExchangeLog& mLog;
-    std::unique_ptr<QSslSocket> socket;
+    // A plain TCP socket for http; TLS, and with it the SSL libraries, only for https.
+    std::unique_ptr<QTcpSocket> socket;
     qint32 mLngPort = HttpPort;
     bool mBolPortSet = false;
     bool mBolTls = false;
@@ -160,6 +161,7 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
         mBolEndAtHtmlClose = responseType == HtmlClose;
         mBolEndAtContentLength = responseType == ContentLength;
     }
+    mLog.BeginExchange();
     int result = COMM_OK;
     if (!ConnectToServer(server)) {
         result = COMM_NO_CONNECTION;
@@ -171,6 +173,7 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     // Nothing is taken in after the exchange has ended.
     closeConnection();
     flushHeldLog();
+    mLog.EndExchange();
     return result;
 }
 
@@ -226,9 +229,9 @@ bool clsIPCommunication::Private::connectTo(const QHostAddress& address, const Q
 {
     createSocket();
     mBolConnectionEnded = false;
-    if (mBolTls) {
+    if (auto* tls = qobject_cast<QSslSocket*>(socket.get())) {
         // The certificate is checked against the name the user gave.
-        socket->connectToHostEncrypted(address.toString(), mRemotePort, mStrHost);
+        tls->connectToHostEncrypted(address.toString(), mRemotePort, mStrHost);
     } else {
         socket->connectToHost(address, mRemotePort);
     }
@@ -245,9 +248,11 @@ bool clsIPCommunication::Private::connectTo(const QHostAddress& address, const Q
 bool clsIPCommunication::Private::SendToServer(const QString& message)
 {
     try {
-        const QString shown = maskRequest(message);
-        writeAppLog(QStringLiteral("Send: ") + shown, false);
-        writeTrace(true, shown);
+        if (mLog.WritesAppLog(false) || mLog.WritesTrace()) {
+            const QString shown = maskRequest(message);
+            writeAppLog(QStringLiteral("Send: ") + shown, false);
+            writeTrace(true, shown);
+        }
         const QByteArray bytes = codepage::toAnsi(message);
         mLngRequestBytes = bytes.size();
         mLngBytesWritten = 0;
@@ -309,23 +314,28 @@ void clsIPCommunication::Private::useServer(const QString& server)
 void clsIPCommunication::Private::createSocket()
 {
     closeConnection();
-    socket = std::make_unique<QSslSocket>();
+    if (mBolTls) {
+        auto tls = std::make_unique<QSslSocket>();
+        tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
+        QObject::connect(tls.get(), &QSslSocket::sslErrors, q,
+                         [this](const QList<QSslError>& errors) { onCertificateErrors(errors); });
+        QObject::connect(tls.get(), &QSslSocket::encrypted, q, [this] { wake(); });
+        socket = std::move(tls);
+    } else {
+        socket = std::make_unique<QTcpSocket>();
+    }
     socket->setReadBufferSize(ReadChunkBytes);
-    socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
-    QObject::connect(socket.get(), &QSslSocket::readyRead, q, [this] { onDataArrival(); });
-    QObject::connect(socket.get(), &QSslSocket::disconnected, q, [this] { onClose(); });
-    QObject::connect(socket.get(), &QSslSocket::errorOccurred, q,
+    QObject::connect(socket.get(), &QTcpSocket::readyRead, q, [this] { onDataArrival(); });
+    QObject::connect(socket.get(), &QTcpSocket::disconnected, q, [this] { onClose(); });
+    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, q,
                      [this](QAbstractSocket::SocketError error) { onError(error); });
-    QObject::connect(socket.get(), &QSslSocket::sslErrors, q,
-                     [this](const QList<QSslError>& errors) { onCertificateErrors(errors); });
-    QObject::connect(socket.get(), &QSslSocket::stateChanged, q, [this](QAbstractSocket::SocketState state) {
+    QObject::connect(socket.get(), &QTcpSocket::stateChanged, q, [this](QAbstractSocket::SocketState state) {
         mBolConnectionEnded = state == QAbstractSocket::UnconnectedState;
         wake();
     });
-    QObject::connect(socket.get(), &QSslSocket::connected, q, [this] { wake(); });
-    QObject::connect(socket.get(), &QSslSocket::encrypted, q, [this] { wake(); });
+    QObject::connect(socket.get(), &QTcpSocket::connected, q, [this] { wake(); });
     // Counts the request's bytes as the connection takes them (after encryption, for TLS).
-    QObject::connect(socket.get(), &QSslSocket::bytesWritten, q, [this](qint64 written) {
+    QObject::connect(socket.get(), &QTcpSocket::bytesWritten, q, [this](qint64 written) {
         mLngBytesWritten += written;
         wake();
     });
@@ -344,7 +354,8 @@ void clsIPCommunication::Private::closeConnection()
 
 bool clsIPCommunication::Private::connectionUp() const
 {
-    return socket && socket->state() == QAbstractSocket::ConnectedState && (!mBolTls || socket->isEncrypted());
+    const auto* tls = qobject_cast<const QSslSocket*>(socket.get());
+    return socket && socket->state() == QAbstractSocket::ConnectedState && (tls == nullptr || tls->isEncrypted());
 }
 
 bool clsIPCommunication::Private::requestHandedOver() const
@@ -402,6 +413,9 @@ void clsIPCommunication::Private::takeData()
     const qsizetype previousSize = answer.size();
     answer.append(chunk);
     applyEndRule(previousSize);
+    if (!mLog.WritesAppLog(false) && !mLog.WritesTrace()) {
+        return;
+    }
     const QString received = std::exchange(heldLogText, QString()) + chunk;
     const qsizetype shown = bsHelper::MaskableLength(received, secrets);
     heldLogText = received.mid(shown);
@@ -500,16 +514,25 @@ QString clsIPCommunication::Private::maskRequest(const QString& request) const
 
 void clsIPCommunication::Private::log(const QString& text, bool force)
 {
+    if (!mLog.WritesAppLog(force)) {
+        return;
+    }
     writeAppLog(bsHelper::MaskEchoes(text, secrets), force);
 }
 
 void clsIPCommunication::Private::trace(bool sent, const QString& body)
 {
+    if (!mLog.WritesTrace()) {
+        return;
+    }
     writeTrace(sent, bsHelper::MaskEchoes(body, secrets));
 }
 
 void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
 {
+    if (!mLog.WritesAppLog(force)) {
+        return;
+    }
     try {
         mLog.WriteAppLog(masked, force);
     } catch (...) {
@@ -519,6 +542,9 @@ void clsIPCommunication::Private::writeAppLog(const QString& masked, bool force)
 
 void clsIPCommunication::Private::writeTrace(bool sent, const QString& maskedBody)
 {
+    if (!mLog.WritesTrace()) {
+        return;
+    }
     try {
         mLog.WriteTrace(sent, bsHelper::MaskEchoes(traceHead(), secrets), maskedBody);
     } catch (...) {

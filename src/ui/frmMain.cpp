@@ -85,6 +85,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight));
     setFont(ui::WindowFont(8.25));
     setWindowIcon(ui::ProgramIcon());
+    connect(&mCapture, &ClickCapture::textCaptured, this, [this](const QString& text) { ShowCapturedRecipient(text); });
+    connect(&mCapture, &ClickCapture::nothingCaptured, this, [this] { ShowCapturedRecipient(std::nullopt); });
 
     CreateControls();
     bsInput::InstallKeyPreview(this);
@@ -223,6 +225,7 @@ void frmMain::Init()
     }
     try {
         ApplyCaptureSettings();
+        mCapture.Install();
         HookActive = true;
         if (bsHelper::HasRestartSwitch(QCoreApplication::arguments().mid(1)) || !Settings->GotoSysTray()) {
             Activate();
@@ -333,6 +336,17 @@ void frmMain::ApplyCaptureSettings()
         HookButtonMessage = message;
     }
     HookAddKey = Settings->AddKey();
+}
+
+void frmMain::ShowCapturedRecipient(const std::optional<QString>& recipient)
+{
+    frmSMSSender* dialog = frmSMSSender::Load();
+    if (recipient) {
+        dialog->txRecipient()->setText(*recipient);
+    }
+    dialog->ShowDialog();
+    // The user works in another application: the dialog takes the focus, so the message can be typed at once.
+    ui::SetForegroundWindow(dialog);
 }
 
 void frmMain::txCountryCode_Validate()
@@ -446,6 +460,7 @@ bool frmMain::QueryUnload(bool closedByUser)
                                                  bsHelper::BoxButtons::YesNo) != bsHelper::BoxAnswer::Yes) {
         return false;
     }
+    bsHelper::IgnoreErrors([this] { mCapture.Remove(); });
     bsHelper::IgnoreErrors([] { bsLogFile::WriteAppLog(QStringLiteral("Stop ") + bsMain::InternalName, false); });
     return true;
 }

@@ -3,10 +3,13 @@
 // Most of the time it is hidden behind its icon in the notification area. Its close ends the program: a close by
 // the user asks first, then the "Stop" line is written and the program-wide objects are released.
 
+#include "capture/ClickCapture.h"
+
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -52,6 +55,8 @@ private:
     void SetTexts();
     void SaveOptions();
     void ApplyCaptureSettings();
+    // Opens the send dialog for a capture: with the captured text as recipient, or as it is.
+    void ShowCapturedRecipient(const std::optional<QString>& recipient);
     void txCountryCode_Validate();
     void lblGateway_Click();
     void cmdChangeGateway_Click();
@@ -80,6 +85,7 @@ private:
     QPushButton* cmdTemplates;
     QPushButton* cmdSendSMS;
     QLabel* lblVersion;
+    ClickCapture mCapture;
 
     bool mBolLoaded = false;
     bool mBolIsLoading = false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <X11/Xlib.h>
 
@@ -25,12 +26,28 @@ QString prepareProgramStart()
     return documents;
 }
 
-QString xdotool(const QStringList& arguments)
+namespace {
+
+// Waits for the tool's end while this process's events run on: the tool may ask this process for the clipboard.
+bool finish(QProcess& process)
+{
+    return process.waitForStarted(Patience) &&
+           QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, Patience);
+}
+
+QByteArray run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(Patience);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    process.start(program, arguments);
+    finish(process);
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+QString xdotool(const QStringList& arguments)
+{
+    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments)).trimmed();
 }
 
 QStringList visibleWindowsNamed(const QString& caption)
@@ -56,6 +73,23 @@ bool requestClose(const QString& windowId)
     const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+QByteArray clipboardContent(const QString& target)
+{
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                         QStringLiteral("-o"), QStringLiteral("-t"), target});
+}
+
+bool offerClipboard(const QString& target, const QByteArray& data)
+{
+    // xclip forks a child that keeps serving the clipboard; the parent ends once the child owns it.
+    QProcess process;
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                            QStringLiteral("-t"), target, QStringLiteral("-i")});
+    process.write(data);
+    process.closeWriteChannel();
+    return finish(process) && process.exitCode() == 0;
 }
 
 } // namespace x11desktop

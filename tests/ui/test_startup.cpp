@@ -103,10 +103,12 @@ TEST_F(StartupTest, StartLoadsTheWindowAndCloseReleasesEverything)
     EXPECT_FALSE(Settings);
     EXPECT_FALSE(InstanceMutex);
     const QList<QByteArray> lines = appLog().split('\n');
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith("*Start:Pelmora\r"));
-    EXPECT_TRUE(lines[1].endsWith("*Stop Pelmora\r"));
-    EXPECT_TRUE(lines[2].endsWith("*END*\r"));
+    // Offscreen there is no X11 session to capture clicks in.
+    EXPECT_TRUE(lines[1].endsWith("*Click-to-send is off: not an X11 session (display platform \"offscreen\")\r"));
+    EXPECT_TRUE(lines[2].endsWith("*Stop Pelmora\r"));
+    EXPECT_TRUE(lines[3].endsWith("*END*\r"));
 }
 
 TEST_F(StartupTest, WithLoggingOffOnlyTheErrorLineIsWritten)
@@ -121,7 +123,10 @@ TEST_F(StartupTest, WithLoggingOffOnlyTheErrorLineIsWritten)
     EXPECT_FALSE(log.contains("Start:"));
     EXPECT_FALSE(log.contains("Stop "));
     EXPECT_FALSE(log.contains("*END*"));
-    EXPECT_EQ(log.count('\n'), 1);
+    // The error line, and the line saying why there is no click-to-send offscreen: both are written whatever the
+    // switch says.
+    EXPECT_EQ(log.count('\n'), 2);
+    EXPECT_TRUE(log.contains("*Click-to-send is off: "));
     EXPECT_TRUE(log.contains("*bsHelper:Restart No=53 Src=bsHelper Desc="));
 }
 
@@ -224,6 +229,8 @@ TEST_F(StartupTest, TheEndOfTheSessionWhileTheLanguageIsAskedClosesTheDialogThen
 
 TEST_F(StartupTest, ASettingsStoreThatCannotBeReadEndsTheStartWithItsPath)
 {
+    // A store damaged before the start: not the one this process set up and keeps open.
+    testenv::freshRegistryDir();
     const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
     QFile file(store);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

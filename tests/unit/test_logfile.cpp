@@ -88,6 +88,21 @@ TEST_F(LogFileTest, ApplicationLogLinesAndErrorLinesMatchTheGoldenBytes)
     EXPECT_TRUE(mBoxes.isEmpty());
 }
 
+TEST_F(LogFileTest, WhileKeptOpenEntriesGoToTheFileOpenedFirst)
+{
+    const QString moved = AppLogFile + QStringLiteral(".moved");
+    {
+        const bsLogFile::KeepOpen open;
+        ASSERT_TRUE(bsLogFile::WriteAppLog(QStringLiteral("one"), false));
+        ASSERT_TRUE(QFile::rename(AppLogFile, moved));
+        ASSERT_TRUE(bsLogFile::WriteAppLog(QStringLiteral("two"), false));
+    }
+    // Closed again: the next entry opens the file by its name.
+    ASSERT_TRUE(bsLogFile::WriteAppLog(QStringLiteral("three"), false));
+    EXPECT_EQ(contents(moved), QByteArray("2007-05-14T09:03:07*one\r\n2007-05-14T09:03:07*two\r\n"));
+    EXPECT_EQ(contents(AppLogFile), QByteArray("2007-05-14T09:03:07*three\r\n"));
+}
+
 TEST_F(LogFileTest, WithLoggingOffOnlyForcedAndErrorLinesAreWritten)
 {
     Settings->setDoLog(false);

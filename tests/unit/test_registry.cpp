@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
 using regtest::Key;
 using regtest::load;
 using regtest::query;
@@ -26,7 +30,69 @@ protected:
     void SetUp() override { testenv::freshRegistryDir(); }
 };
 
+// How many of this process's file descriptors are open on the file.
+int descriptorsOn(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System)) {
+        count += entry.symLinkTarget() == target ? 1 : 0;
+    }
+    return count;
+}
+
+// The number of stored values, read on a connection of the test's own.
+int storedValues()
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(storePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT COUNT(*) FROM registry_values",
+            [](void* result, int, char** row, char**) {
+                *static_cast<int*>(result) = std::atoi(row[0]);
+                return 0;
+            },
+            &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
 } // namespace
+
+TEST_F(RegistryTest, ThreadsShareOneConnectionAndEverySaveIsCommitted)
+{
+    constexpr int Threads = 4;
+    constexpr int Saves = 25;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < Threads; ++thread) {
+        writers.emplace_back([thread, &failures] {
+            for (int save = 0; save < Saves; ++save) {
+                const std::string key = "Software\\Thread" + std::to_string(thread);
+                if (store(HKEY_CURRENT_USER, key, std::to_string(save).c_str(), REG_SZ, "x") != ERROR_SUCCESS ||
+                    load(HKEY_CURRENT_USER, key, std::to_string(save).c_str()).data != "x") {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(descriptorsOn(QString::fromStdString(storePath())), 1) << "one connection for all the calls";
+    EXPECT_EQ(storedValues(), Threads * Saves) << "every save is committed, seen by another connection";
+
+    // A store replaced under the running process is noticed: the calls reach the new file.
+    const QString path = QString::fromStdString(storePath());
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
+    QFile::remove(path + QStringLiteral("-wal"));
+    EXPECT_EQ(load(HKEY_CURRENT_USER, "Software\\Thread0", "0").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(store(HKEY_CURRENT_USER, "Software", "New", REG_SZ, "y"), ERROR_SUCCESS);
+    EXPECT_EQ(storedValues(), 1);
+}
 
 TEST_F(RegistryTest, NamesCompareCaseInsensitivelyAndKeepTheSpellingTheyWereMadeWith)
 {
@@ -41,9 +107,9 @@ TEST_F(RegistryTest, NamesCompareCaseInsensitivelyAndKeepTheSpellingTheyWereMade
     EXPECT_EQ(load(HKEY_CURRENT_USER, "K\xc4y", "\xe4").result, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(load(HKEY_CURRENT_USER, "k\xe4Y", "\xc4").result, ERROR_FILE_NOT_FOUND);
 
-    QFile file(QString::fromStdString(storePath()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
+    // Committed rows stand in the store file or its write-ahead log.
+    const QString path = QString::fromStdString(storePath());
+    const QByteArray content = testenv::readFile(path) + testenv::readFile(path + QStringLiteral("-wal"));
     EXPECT_TRUE(content.contains("CountryCode"));
     EXPECT_TRUE(content.contains("KORVAL"));
     EXPECT_FALSE(content.contains("COUNTRYCODE"));

@@ -125,6 +125,7 @@ TEST_F(VarnokRegistryTest, SaveStoresTheTextWithItsNulAndReportsEveryFailure)
     QFile::remove(autostart);
 
     // The key cannot be created: the store is not a database.
+    testenv::freshRegistryDir();
     QFile broken(QString::fromStdString(RegistryDatabase::storeFile(Hive::CurrentUser)));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray("not a database").repeated(100));

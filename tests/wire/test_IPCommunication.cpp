@@ -45,6 +45,23 @@ private:
     }
 };
 
+// A log that is off except for forced lines: records what the exchange hands it.
+class LogOff : public ExchangeLog
+{
+public:
+    bool WritesAppLog(bool force) const override { return force; }
+    bool WritesTrace() const override { return false; }
+    void BeginExchange() override { ++begun; }
+    void EndExchange() override { ++ended; }
+    void WriteAppLog(const QString& text, bool force) override { lines.append({text, force}); }
+    void WriteTrace(bool, const QString& head, const QString&) override { lines.append({head, false}); }
+    void LogError(const QString& place) override { lines.append({place, true}); }
+
+    QList<std::pair<QString, bool>> lines;
+    int begun = 0;
+    int ended = 0;
+};
+
 class IPCommunication : public ::testing::Test
 {
 protected:
@@ -397,6 +414,30 @@ TEST_F(IPCommunication, WritesEveryExchangeLineWithSecretsHidden)
                                QStringLiteral("*\r\nHTTP/1.0 200 OK\r\n\r\necho *****\r\n")));
     EXPECT_FALSE(app.contains(QStringLiteral("s3cret")));
     EXPECT_FALSE(trace.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(IPCommunication, ALogThatIsOffIsHandedOnlyForcedLines)
+{
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\necho s3cret");
+    server.setCloseAfterAnswer(true);
+    LogOff log;
+    {
+        clsIPCommunication quiet(log);
+        quiet.setSecrets({QStringLiteral("s3cret")});
+        ASSERT_EQ(quiet.Communicate(server.address(), Request, clsIPCommunication::FirstData),
+                  clsIPCommunication::COMM_OK);
+        EXPECT_TRUE(log.lines.isEmpty()) << log.lines.value(0).first.toStdString();
+        // A refused connection still writes its forced lines.
+        server.close();
+        EXPECT_EQ(quiet.Communicate(server.address(), Request, clsIPCommunication::FirstData),
+                  clsIPCommunication::COMM_NO_CONNECTION);
+    }
+    ASSERT_FALSE(log.lines.isEmpty());
+    for (const auto& [text, forced] : log.lines) {
+        EXPECT_TRUE(forced) << text.toStdString();
+    }
+    EXPECT_EQ(log.begun, 2);
+    EXPECT_EQ(log.ended, 2);
 }
 
 TEST_F(IPCommunication, RequestSpansHideExactlyThoseCharacters)

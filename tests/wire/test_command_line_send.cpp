@@ -193,6 +193,26 @@ TEST_F(CommandLineSend, TheEndOfTheSessionWaitsForTheSendAndItsLogRow)
     EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\t")));
 }
 
+// What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer. A plain
+// http gateway needs no TLS either.
+TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
+{
+    server.setHoldAnswers(true);
+    QProcess program;
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().value(0).endsWith("\r\n\r\n"); }, 15000));
+    const QString maps =
+        QString::fromLocal8Bit(testenv::readFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
+    server.releaseAnswers();
+    EXPECT_EQ(finish(program).exitCode, 0);
+
+    ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
+    for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb",
+                                "libssl", "libcrypto", "plugins/tls"}) {
+        EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
+    }
+}
+
 TEST_F(CommandLineSend, AnOutcomeThatCannotBePrintedExitsWithOne)
 {
     QProcess program;
@@ -220,8 +240,11 @@ TEST_F(CommandLineSend, UnwritableLogsNeitherStopNorChangeTheSend)
     EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\tServer response: ||ID: 77")));
 }
 
+// This process keeps its own connection to the store it set up: the damaged and the locked store stand in a
+// folder of their own.
 TEST_F(CommandLineSend, ASettingsStoreThatCannotBeReadIsReportedAndKept)
 {
+    testenv::freshRegistryDir();
     const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
     const QByteArray damaged = QByteArray("not a settings store at all, but a file of another kind").repeated(200);
     {
@@ -238,6 +261,7 @@ TEST_F(CommandLineSend, ASettingsStoreThatCannotBeReadIsReportedAndKept)
 
 TEST_F(CommandLineSend, ALockedSettingsStoreIsReportedAfterOneWait)
 {
+    testenv::freshRegistryDir();
     const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &db), SQLITE_OK);

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,13 +60,77 @@ int32_t createStoreFile(Hive hive, const std::string& file)
     return ERROR_SUCCESS;
 }
 
+// What tells one state of a store file from another. Commits go to the write-ahead log, so the file itself changes
+// only when it is replaced, rewritten or checkpointed.
+struct FileState
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+
+    static std::optional<FileState> of(const std::string& file)
+    {
+        struct stat info
+        {};
+        if (::stat(file.c_str(), &info) != 0) {
+            return std::nullopt;
+        }
+        return FileState{info.st_dev, info.st_ino, info.st_size,
+                         int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    bool operator==(const FileState&) const = default;
+};
+
+// The connection a process keeps to one hive's store. A store file replaced, moved or changed by anything but a
+// commit, or a child after fork(), gets a fresh connection, which checks the file again.
+struct KeptConnection
+{
+    std::string file;
+    FileState state;
+    pid_t process = 0;
+    std::shared_ptr<RegistryDatabase> db;
+
+    bool standsFor(const std::string& path) const { return path == file && FileState::of(path) == state; }
+};
+
+std::mutex keptMutex;
+// Closed when the program or library unloads.
+KeptConnection keptConnections[2];
+
+// A connection inherited through fork() belongs to the parent: the child must neither use nor close it.
+void keepInheritedOpen(std::shared_ptr<RegistryDatabase> inherited)
+{
+    static auto* const parentsConnections = new std::vector<std::shared_ptr<RegistryDatabase>>;
+    parentsConnections->push_back(std::move(inherited));
+}
+
 } // namespace
 
+// A statement of the connection's: taken from those kept for reuse or prepared, and given back reset, since
+// preparing costs more than running most of them.
 class RegistryDatabase::Statement
 {
 public:
-    Statement(sqlite3* db, const char* sql) { mResult = sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr); }
-    ~Statement() { sqlite3_finalize(mStmt); }
+    Statement(RegistryDatabase& database, const char* sql) : mDatabase(database), mSql(sql)
+    {
+        if (auto kept = database.mStatements.extract(mSql); !kept.empty()) {
+            mStmt = kept.mapped();
+        } else {
+            mResult = sqlite3_prepare_v3(database.mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &mStmt, nullptr);
+        }
+    }
+    ~Statement()
+    {
+        if (mStmt == nullptr) {
+            return;
+        }
+        sqlite3_reset(mStmt);
+        sqlite3_clear_bindings(mStmt);
+        if (!mDatabase.mStatements.try_emplace(mSql, mStmt).second) {
+            sqlite3_finalize(mStmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -110,6 +176,8 @@ public:
     }
 
 private:
+    RegistryDatabase& mDatabase;
+    std::string_view mSql;
     sqlite3_stmt* mStmt = nullptr;
     int mResult = SQLITE_OK;
     int mBound = 0;
@@ -117,7 +185,45 @@ private:
 
 RegistryDatabase::~RegistryDatabase()
 {
+    for (const auto& [sql, statement] : mStatements) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close_v2(mDb);
+}
+
+void RegistryDatabase::leaveFilesAlone()
+{
+    const std::lock_guard lock(mMutex);
+    sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+int32_t RegistryDatabase::connect(Hive hive, bool createStore, std::shared_ptr<RegistryDatabase>& result)
+{
+    const std::string file = storeFile(hive);
+    const std::lock_guard lock(keptMutex);
+    KeptConnection& kept = keptConnections[hive == Hive::CurrentUser ? 0 : 1];
+    if (kept.db && kept.process != ::getpid()) {
+        keepInheritedOpen(std::move(kept.db));
+        kept = {};
+    }
+    if (kept.db) {
+        if (kept.standsFor(file)) {
+            result = kept.db;
+            return ERROR_SUCCESS;
+        }
+        kept.db->leaveFilesAlone();
+        kept = {};
+    }
+    std::unique_ptr<RegistryDatabase> opened;
+    if (const int32_t outcome = open(hive, createStore, opened); outcome != ERROR_SUCCESS) {
+        return outcome;
+    }
+    result = std::move(opened);
+    // A read-only store is not kept: the rights may change, and a refused caller leaves nothing open.
+    if (const std::optional<FileState> state = FileState::of(file); state && !result->readOnly()) {
+        kept = {file, *state, ::getpid(), result};
+    }
+    return ERROR_SUCCESS;
 }
 
 std::string RegistryDatabase::storeFile(Hive hive)
@@ -145,6 +251,13 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // A connection kept for the whole run does without the preallocated small-allocation pool: the store's few
+    // statements do not need it, and it would stay resident.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
+    // A returned write is on the disk: each commit is synced.
+    if (const int32_t synced = database->exec("PRAGMA synchronous = FULL"); synced != ERROR_SUCCESS) {
+        return synced;
+    }
     if (const int32_t prepared = database->prepareSchema(hive); prepared != ERROR_SUCCESS) {
         return prepared;
     }
@@ -155,7 +268,7 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
 int32_t RegistryDatabase::prepareSchema(Hive hive)
 {
     const auto version = [this](int64_t& value) {
-        Statement query(mDb, "PRAGMA user_version");
+        Statement query(*this, "PRAGMA user_version");
         const int stepped = query.step();
         value = stepped == SQLITE_ROW ? query.integer(0) : 0;
         return stepped == SQLITE_ROW ? ERROR_SUCCESS : error(stepped);
@@ -178,7 +291,8 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
         if (const int32_t read = version(again); read != ERROR_SUCCESS || again == SchemaVersion) {
             return read;
         }
-        if (const int32_t made = exec(Schema); made != ERROR_SUCCESS || hive != Hive::CurrentUser) {
+        const int32_t made = error(sqlite3_exec(mDb, Schema, nullptr, nullptr, nullptr));
+        if (made != ERROR_SUCCESS || hive != Hive::CurrentUser) {
             return made;
         }
         KeyId shellFolders = 0;
@@ -208,8 +322,7 @@ int32_t RegistryDatabase::switchToWal()
 
 int32_t RegistryDatabase::exec(const char* sql)
 {
-    const int result = sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr);
-    return result == SQLITE_OK ? ERROR_SUCCESS : error(result);
+    return error(Statement(*this, sql).step());
 }
 
 int32_t RegistryDatabase::error(int code) const
@@ -241,14 +354,14 @@ int32_t RegistryDatabase::error(int code) const
 
 int32_t RegistryDatabase::keyExists(KeyId key)
 {
-    Statement query(mDb, "SELECT 1 FROM registry_keys WHERE id = ?");
+    Statement query(*this, "SELECT 1 FROM registry_keys WHERE id = ?");
     const int stepped = query.bind(key).step();
     return stepped == SQLITE_ROW ? ERROR_SUCCESS : stepped == SQLITE_DONE ? ERROR_KEY_DELETED : error(stepped);
 }
 
 int32_t RegistryDatabase::findChild(KeyId parent, const std::string& name, std::optional<KeyId>& result)
 {
-    Statement query(mDb, "SELECT id FROM registry_keys WHERE parent = ? AND name = ?");
+    Statement query(*this, "SELECT id FROM registry_keys WHERE parent = ? AND name = ?");
     const int stepped = query.bind(parent).bindText(name).step();
     result = stepped == SQLITE_ROW ? std::optional<KeyId>(query.integer(0)) : std::nullopt;
     return error(stepped);
@@ -256,6 +369,7 @@ int32_t RegistryDatabase::findChild(KeyId parent, const std::string& name, std::
 
 int32_t RegistryDatabase::findKey(KeyId from, const std::vector<std::string>& names, KeyId& result)
 {
+    const std::lock_guard lock(mMutex);
     if (const int32_t exists = keyExists(from); exists != ERROR_SUCCESS) {
         return exists;
     }
@@ -276,6 +390,7 @@ int32_t RegistryDatabase::findKey(KeyId from, const std::vector<std::string>& na
 
 int32_t RegistryDatabase::createKey(KeyId from, const std::vector<std::string>& names, KeyId& result, bool& created)
 {
+    const std::lock_guard lock(mMutex);
     created = false;
     return write([&] {
         const int32_t exists = keyExists(from);
@@ -295,7 +410,7 @@ int32_t RegistryDatabase::walkOrCreate(KeyId from, const std::vector<std::string
             current = *child;
             continue;
         }
-        Statement insert(mDb, "INSERT INTO registry_keys (parent, name) VALUES (?, ?)");
+        Statement insert(*this, "INSERT INTO registry_keys (parent, name) VALUES (?, ?)");
         if (const int stepped = insert.bind(current).bindText(name).step(); stepped != SQLITE_DONE) {
             return error(stepped);
         }
@@ -308,6 +423,7 @@ int32_t RegistryDatabase::walkOrCreate(KeyId from, const std::vector<std::string
 
 int32_t RegistryDatabase::deleteKey(KeyId key)
 {
+    const std::lock_guard lock(mMutex);
     if (key == RootKey) {
         return ERROR_ACCESS_DENIED;
     }
@@ -315,13 +431,13 @@ int32_t RegistryDatabase::deleteKey(KeyId key)
         if (const int32_t exists = keyExists(key); exists != ERROR_SUCCESS) {
             return exists == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : exists;
         }
-        Statement children(mDb, "SELECT 1 FROM registry_keys WHERE parent = ? LIMIT 1");
+        Statement children(*this, "SELECT 1 FROM registry_keys WHERE parent = ? LIMIT 1");
         if (const int stepped = children.bind(key).step(); stepped != SQLITE_DONE) {
             return stepped == SQLITE_ROW ? ERROR_ACCESS_DENIED : error(stepped);
         }
         for (const char* sql :
              {"DELETE FROM registry_values WHERE key = ?", "DELETE FROM registry_keys WHERE id = ?"}) {
-            Statement remove(mDb, sql);
+            Statement remove(*this, sql);
             if (const int stepped = remove.bind(key).step(); stepped != SQLITE_DONE) {
                 return error(stepped);
             }
@@ -332,13 +448,14 @@ int32_t RegistryDatabase::deleteKey(KeyId key)
 
 int32_t RegistryDatabase::readValue(KeyId key, std::string_view name, std::optional<Value>& result)
 {
+    const std::lock_guard lock(mMutex);
     // One read transaction, so a key deleted meanwhile is noticed rather than read as an empty key.
     if (const int32_t begun = exec("BEGIN"); begun != ERROR_SUCCESS) {
         return begun;
     }
     int32_t outcome = keyExists(key);
     if (outcome == ERROR_SUCCESS) {
-        Statement query(mDb, "SELECT type, data FROM registry_values WHERE key = ? AND name = ?");
+        Statement query(*this, "SELECT type, data FROM registry_values WHERE key = ? AND name = ?");
         const int stepped = query.bind(key).bindText(name).step();
         result = stepped == SQLITE_ROW
                      ? std::optional<Value>(Value{static_cast<uint32_t>(query.integer(0)), query.blob(1)})
@@ -355,7 +472,7 @@ int32_t RegistryDatabase::storeValue(KeyId key, std::string_view name, const Val
         return exists;
     }
     // An existing value keeps the spelling of its name.
-    Statement upsert(mDb, "INSERT INTO registry_values (key, name, type, data) VALUES (?, ?, ?, ?) "
-                          "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+    Statement upsert(*this, "INSERT INTO registry_values (key, name, type, data) VALUES (?, ?, ?, ?) "
+                            "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
     return error(upsert.bind(key).bindText(name).bind(value.type).bindBlob(value.data).step());
 }

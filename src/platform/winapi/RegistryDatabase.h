@@ -1,17 +1,22 @@
 #pragma once
 // One hive of the registry store: a SQLite database of keys (a tree of names under the root key) and values
 // (name, type, bytes). Every failure is a Windows error code; the store file is never replaced or truncated.
+// A process keeps one connection per store, shared by its threads: each call below runs whole under the
+// connection's lock, and every write is its own committed transaction.
 
 #include "platform/winapi/winerror.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 enum class Hive
 {
@@ -35,9 +40,10 @@ public:
     RegistryDatabase(const RegistryDatabase&) = delete;
     RegistryDatabase& operator=(const RegistryDatabase&) = delete;
 
-    // Opens the hive's store. With createStore a missing folder and file are made; the user's hive is always
-    // made, since its root key exists from the first call on.
-    static int32_t open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result);
+    // The process's connection to the hive's store, opened on first use and kept until the program or library
+    // unloads. With createStore a missing folder and file are made; the user's hive is always made, since its root
+    // key exists from the first call on. A store the process may not write is opened afresh for each caller.
+    static int32_t connect(Hive hive, bool createStore, std::shared_ptr<RegistryDatabase>& result);
     // The store file of a hive, after VARNOK_REGISTRY_DIR.
     static std::string storeFile(Hive hive);
 
@@ -53,6 +59,7 @@ public:
     // Stores a value; beforeCommit runs inside the transaction and a nonzero result undoes the write.
     template <typename Step> int32_t writeValue(KeyId key, std::string_view name, const Value& value, Step beforeCommit)
     {
+        const std::lock_guard lock(mMutex);
         return write([&] {
             const int32_t stored = storeValue(key, name, value);
             return stored != ERROR_SUCCESS ? stored : beforeCommit();
@@ -63,6 +70,10 @@ private:
     explicit RegistryDatabase(sqlite3* db) : mDb(db) {}
 
     class Statement;
+    static int32_t open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result);
+    // For a connection given up while the process runs on: its close neither checkpoints nor removes the
+    // write-ahead log, which may by then belong to another store at the same path; the log keeps every commit.
+    void leaveFilesAlone();
     int32_t prepareSchema(Hive hive);
     int32_t exec(const char* sql);
     int32_t switchToWal();
@@ -91,4 +102,7 @@ private:
     }
 
     sqlite3* mDb;
+    std::mutex mMutex;
+    // Prepared statements by their text, kept for reuse while not in use.
+    std::unordered_map<std::string_view, sqlite3_stmt*> mStatements;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Moving a file to the recycle bin (SHFileOperationA with FO_DELETE and FOF_ALLOWUNDO): the freedesktop Trash,
-// through GIO.
+// through GIO, loaded when first needed.
 
 #include <string>
 

@@ -13,7 +13,7 @@
 struct RegistryKey
 {
     Hive hive;
-    std::unique_ptr<RegistryDatabase> db;
+    std::shared_ptr<RegistryDatabase> db;
     RegistryDatabase::KeyId id;
     // The key's path from the hive root, for the keys the Linux side mirrors or answers.
     std::vector<std::string> path;
@@ -83,13 +83,13 @@ public:
         mKey = handle;
         return ERROR_SUCCESS;
     }
-    // Takes the handle and opens the store of a hive root; an open handle has its own connection already.
+    // Takes the handle and connects a hive root to its store; an open handle has its connection already.
     LONG openConnected(HKEY handle, bool createStore)
     {
         if (const LONG opened = open(handle); opened != ERROR_SUCCESS) {
             return opened;
         }
-        return mKey->db ? ERROR_SUCCESS : RegistryDatabase::open(mKey->hive, createStore, mKey->db);
+        return mKey->db ? ERROR_SUCCESS : RegistryDatabase::connect(mKey->hive, createStore, mKey->db);
     }
     RegistryKey& operator*() const { return *mKey; }
     RegistryKey* operator->() const { return mKey; }
@@ -99,7 +99,7 @@ private:
     RegistryKey* mKey = nullptr;
 };
 
-// Hands out a handle for a key found or created below the given one, on a connection of its own.
+// Hands out a handle for a key found or created below the given one.
 LONG openBelow(HKEY parent, const char* subKey, bool create, REGSAM access, HKEY* result, DWORD* disposition)
 {
     if (result == nullptr) {
@@ -111,7 +111,7 @@ LONG openBelow(HKEY parent, const char* subKey, bool create, REGSAM access, HKEY
         return opened;
     }
     auto key = std::make_unique<RegistryKey>(RegistryKey{from->hive, nullptr, 0, from->path});
-    if (const LONG opened = RegistryDatabase::open(key->hive, create, key->db); opened != ERROR_SUCCESS) {
+    if (const LONG opened = RegistryDatabase::connect(key->hive, create, key->db); opened != ERROR_SUCCESS) {
         return opened;
     }
     if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0 && key->db->readOnly()) {

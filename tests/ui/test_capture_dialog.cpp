@@ -1,0 +1,78 @@
+// The main window's capture offscreen: a modifier-click reported by the hook opens the send dialog, through the
+// program's own capture timer, against a scripted desktop.
+
+#include "capture/MouseHook.h"
+#include "support/ProgramFixture.h"
+#include "ui/ScriptedDesktop.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class CaptureDialogTest : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_NE(start(), nullptr);
+        auto desktop = std::make_unique<ScriptedDesktop>();
+        mDesktop = desktop.get();
+        desktopinput::setCurrent(std::move(desktop));
+    }
+
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        desktopinput::setCurrent(nullptr);
+    }
+
+    // A modifier-click of the configured button, the modifier let go at once.
+    void modifierClick()
+    {
+        mDesktop->heldQueries = -1;
+        ASSERT_EQ(MouseHookCallback(HookButtonMessage, 0, 0, 0, 0), 1);
+        mDesktop->heldQueries = 0;
+    }
+
+    static bool dialogShowsRecipient(const QString& recipient)
+    {
+        return QTest::qWaitFor(
+            [&recipient] { return openSendDialog() && openSendDialog()->txRecipient()->text() == recipient; }, 5000);
+    }
+
+    ScriptedDesktop* mDesktop = nullptr;
+};
+
+} // namespace
+
+TEST_F(CaptureDialogTest, TheStartEnablesCaptureWithTheStoredButtonAndModifier)
+{
+    EXPECT_TRUE(HookActive);
+    EXPECT_EQ(HookButtonMessage, 517);
+    EXPECT_EQ(HookAddKey, 18);
+}
+
+TEST_F(CaptureDialogTest, ACaptureOpensTheSendDialogWithTheTextAndReplacesOnlyTheRecipientOfAnOpenOne)
+{
+    mDesktop->onCopyKeys = copiesLater(QStringLiteral("0170 1234567"));
+    modifierClick();
+    ASSERT_TRUE(dialogShowsRecipient(QStringLiteral("0170 1234567")));
+    frmSMSSender* dialog = openSendDialog();
+    dialog->txMessage()->setText(QStringLiteral("Meeting moved"));
+
+    mDesktop->onCopyKeys = copiesLater(QStringLiteral("+41 79 123 45 67"));
+    modifierClick();
+    ASSERT_TRUE(dialogShowsRecipient(QStringLiteral("+41 79 123 45 67")));
+    EXPECT_EQ(openSendDialog(), dialog);
+    EXPECT_EQ(dialog->txMessage()->text(), QStringLiteral("Meeting moved"));
+}
+
+TEST_F(CaptureDialogTest, ThreeEmptyAttemptsOpenTheSendDialogAsItIs)
+{
+    modifierClick();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openSendDialog() != nullptr; }, 5000));
+    EXPECT_TRUE(openSendDialog()->txRecipient()->text().isEmpty());
+    EXPECT_EQ(mDesktop->journal.count(QStringLiteral("copy")), 3);
+}
