@@ -28,7 +28,7 @@ GW24xCom::GW24xCom(const QString& subkey)
                              .homePage = QStringLiteral("www.24x.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

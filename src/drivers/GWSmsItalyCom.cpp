@@ -8,7 +8,7 @@ GWSmsItalyCom::GWSmsItalyCom(const QString& subkey)
                              .homePage = QStringLiteral("www.smsitaly.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::FormPost,
-                             .responseType = clsIPCommunication::ContentLength,
+                             .responseType = Exchange::ContentLength,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender"), .required = true}}})
 {}

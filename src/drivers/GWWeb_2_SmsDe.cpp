@@ -8,7 +8,7 @@ GWWeb_2_SmsDe::GWWeb_2_SmsDe(const QString& subkey)
                              .homePage = QStringLiteral("www.web-2-sms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -30,9 +30,9 @@ constexpr qint32 SentSuccessfully = 58;
 QString messageFor(int result)
 {
     switch (result) {
-    case clsIPCommunication::COMM_NO_CONNECTION:
+    case Exchange::COMM_NO_CONNECTION:
         return bsLanguage::GetText(Msg::CannotConnect);
-    case clsIPCommunication::COMM_SEND_FAILED:
+    case Exchange::COMM_SEND_FAILED:
         return bsLanguage::GetText(Msg::SendFailed);
     default:
         return bsLanguage::GetText(Msg::NoResponse);
@@ -168,19 +168,19 @@ bool GatewayDriver::SendRequest(const RequestText& request)
 {
     QString answer;
     {
-        clsIPCommunication communication;
+        const std::unique_ptr<Exchange> communication = Exchange::Create();
         if (mProfile.hasPort) {
-            communication.setPort(mLngPort);
+            communication->setPort(mLngPort);
         }
-        communication.setTls(mBolUseTls);
-        communication.setRequestSecrets(request.secretRanges());
-        communication.setSecrets(SecretValues());
-        const int result = communication.Communicate(mStrHost, request.text(), mProfile.responseType);
-        if (result != clsIPCommunication::COMM_OK) {
+        communication->setTls(mBolUseTls);
+        communication->setRequestSecrets(request.secretRanges());
+        communication->setSecrets(SecretValues());
+        const int result = communication->Communicate(mStrHost, request.text(), mProfile.responseType);
+        if (result != Exchange::COMM_OK) {
             mStrLastMessage = messageFor(result);
             return false;
         }
-        answer = communication.ServerAnswer();
+        answer = communication->ServerAnswer();
     }
     if (answer.isEmpty()) {
         return false;

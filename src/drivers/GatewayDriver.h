@@ -7,7 +7,7 @@
 
 #include "drivers/RequestText.h"
 #include "gateways/iSMSGateWay.h"
-#include "transport/clsIPCommunication.h"
+#include "transport/Exchange.h"
 
 #include <QHash>
 #include <QList>
@@ -78,7 +78,7 @@ protected:
         QString homePage{};
         PathRule pathRule = PathRule::Strip;
         Head head = Head::StandardGet;
-        clsIPCommunication::ResponseType responseType = clsIPCommunication::FirstData;
+        Exchange::ResponseType responseType = Exchange::FirstData;
         SendStyle sendStyle = SendStyle::PerRecipient;
         // Reads "Port", connects to it, and needs it to be non-zero.
         bool hasPort = false;

@@ -11,7 +11,7 @@ clsGWAspSmsCom::clsGWAspSmsCom(const QString& subkey)
                              .homePage = QStringLiteral("www.aspsms.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::XmlPost,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest,
                              .hasPort = true,
                              .settings = {{.name = QStringLiteral("Sender")}}})

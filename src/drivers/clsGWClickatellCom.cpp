@@ -8,7 +8,7 @@ clsGWClickatellCom::clsGWClickatellCom(const QString& subkey)
                              .homePage = QStringLiteral("www.clickatell.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")},
                                           {.name = QStringLiteral("API"), .required = true, .secret = true}}})

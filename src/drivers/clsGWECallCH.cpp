@@ -19,7 +19,7 @@ clsGWECallCH::clsGWECallCH(const QString& subkey)
                              .homePage = QStringLiteral("www.ecall.ch"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::ContentLength,
+                             .responseType = Exchange::ContentLength,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {}})
 {}

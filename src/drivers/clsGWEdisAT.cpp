@@ -8,7 +8,7 @@ clsGWEdisAT::clsGWEdisAT(const QString& subkey)
                              .homePage = QStringLiteral("www.edis.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::HtmlClose,
+                             .responseType = Exchange::HtmlClose,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -34,7 +34,7 @@ clsGWFITSMSDE::clsGWFITSMSDE(const QString& subkey)
                              .homePage = QStringLiteral("www.fitsms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -34,7 +34,7 @@ clsGWFirmenSMSAT::clsGWFirmenSMSAT(const QString& subkey)
                              .homePage = QStringLiteral("www.firmensms.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest,
                              .settings = {{.name = QStringLiteral("Sender")}, {.name = QStringLiteral("Route")}}})
 {}

@@ -8,7 +8,7 @@ clsGWMassenversandDE::clsGWMassenversandDE(const QString& subkey)
                              .homePage = QStringLiteral("www.massenversand.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::ContentLength,
+                             .responseType = Exchange::ContentLength,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -49,7 +49,7 @@ clsGWSMSAT::clsGWSMSAT(const QString& subkey)
                              .homePage = QStringLiteral("www.sms.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::XmlPost,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest})
 {}
 

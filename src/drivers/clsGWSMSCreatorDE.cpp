@@ -24,7 +24,7 @@ clsGWSMSCreatorDE::clsGWSMSCreatorDE(const QString& subkey)
                              .homePage = QStringLiteral("www.smscreator.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::ContentLength,
+                             .responseType = Exchange::ContentLength,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {}})
 {}

@@ -33,7 +33,7 @@ clsGWSerienSMSDE::clsGWSerienSMSDE(const QString& subkey)
                              .homePage = QStringLiteral("www.seriensms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {}})
 {}

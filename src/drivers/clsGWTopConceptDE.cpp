@@ -8,7 +8,7 @@ clsGWTopConceptDE::clsGWTopConceptDE(const QString& subkey)
                              .homePage = QStringLiteral("www.topconcepts.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::BasicAuthGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

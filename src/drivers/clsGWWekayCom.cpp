@@ -8,7 +8,7 @@ clsGWWekayCom::clsGWWekayCom(const QString& subkey)
                              .homePage = QStringLiteral("www.wekay.com"),
                              .pathRule = PathRule::Force,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::HtmlClose,
+                             .responseType = Exchange::HtmlClose,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")},
                                           {.name = QStringLiteral("ApplicationID"), .secret = true}}})

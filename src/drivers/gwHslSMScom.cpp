@@ -8,7 +8,7 @@ gwHslSMScom::gwHslSMScom(const QString& subkey)
                              .homePage = QStringLiteral("www.hslsms.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::XmlPost,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest,
                              .hasPort = true,
                              .settings = {{.name = QStringLiteral("Sender")}}})

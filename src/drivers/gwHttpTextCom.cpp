@@ -8,7 +8,7 @@ gwHttpTextCom::gwHttpTextCom(const QString& subkey)
                              .homePage = QStringLiteral("www.httptext.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {}})
 {}

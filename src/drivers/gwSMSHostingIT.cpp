@@ -9,7 +9,7 @@ gwSMSHostingIT::gwSMSHostingIT(const QString& subkey)
                              .homePage = QStringLiteral("www.smshosting.it"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -8,7 +8,7 @@ gwStandingWaveCoUk::gwStandingWaveCoUk(const QString& subkey)
                              .homePage = QStringLiteral("www.standingwave.co.uk"),
                              .pathRule = PathRule::Strip,
                              .head = Head::FormPost,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -8,7 +8,7 @@ gwTeamMessageDe::gwTeamMessageDe(const QString& subkey)
                              .homePage = QStringLiteral("www.teammessage.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::HostFirstGet,
-                             .responseType = clsIPCommunication::HtmlClose,
+                             .responseType = Exchange::HtmlClose,
                              .sendStyle = SendStyle::PerRecipient,
                              .settings = {{.name = QStringLiteral("Sender"), .required = true},
                                           {.name = QStringLiteral("Team"), .required = true}}})

@@ -21,7 +21,7 @@ gwVFirstCom::gwVFirstCom(const QString& subkey)
                              .homePage = QStringLiteral("www.vfirst.com"),
                              .pathRule = PathRule::Keep,
                              .head = Head::FormPost,
-                             .responseType = clsIPCommunication::FirstData,
+                             .responseType = Exchange::FirstData,
                              .sendStyle = SendStyle::OneRequest,
                              .settings = {{.name = QStringLiteral("Sender")}}})
 {}

@@ -2,59 +2,173 @@
 
 #include "platform/RuntimeFile.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray Request = QByteArrayLiteral("ACTIVATE\n");
 
+// The socket address of path; nothing when the path is empty or too long for one.
+std::optional<sockaddr_un> addressOf(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (file.isEmpty() || static_cast<size_t>(file.size()) >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, file.constData(), static_cast<size_t>(file.size()));
+    return address;
+}
+
+// Waits for one poll event on fd until the deadline; false on timeout or error.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    pollfd waiting{fd, events, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime()));
+    } while (ready < 0 && errno == EINTR);
+    return ready == 1 && (waiting.revents & events) != 0;
+}
+
+// Hands the whole request to a connected socket; false when it cannot be written in time.
+bool sendRequest(int fd, const QDeadlineTimer& deadline)
+{
+    qsizetype sent = 0;
+    while (sent < Request.size()) {
+        const ssize_t written =
+            ::send(fd, Request.constData() + sent, static_cast<size_t>(Request.size() - sent), MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += written;
+        } else if (written < 0 && errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLOUT, deadline))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ActivationServer::ActivationServer(const QString& title, std::function<void()> onActivation)
-    : mPath(socketPath(title)), mOnActivation(std::move(onActivation)), mServer(std::make_unique<QLocalServer>())
+    : mPath(socketPath(title)), mOnActivation(std::move(onActivation))
+{}
+
+ActivationServer::~ActivationServer()
 {
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(mServer.get(), &QLocalServer::newConnection, mServer.get(), [this] { acceptRequests(); });
+    close();
 }
 
-ActivationServer::~ActivationServer() = default;
+void ActivationServer::close()
+{
+    for (auto& [connection, caller] : mCallers) {
+        caller.notifier.reset();
+        ::close(connection);
+    }
+    mCallers.clear();
+    if (mListener >= 0) {
+        mListenerNotifier.reset();
+        ::close(mListener);
+        ::unlink(QFile::encodeName(mPath).constData());
+        mListener = -1;
+    }
+}
 
 bool ActivationServer::listen()
 {
-    QLocalServer::removeServer(mPath);
-    return mServer->listen(mPath);
+    close();
+    const std::optional<sockaddr_un> address = addressOf(mPath);
+    if (!address) {
+        return false;
+    }
+    mListener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (mListener < 0) {
+        return false;
+    }
+    ::unlink(address->sun_path);
+    // Only this user may ask for the window; the runtime folder is the user's own as well.
+    if (::bind(mListener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(mListener, SOMAXCONN) != 0) {
+        ::close(mListener);
+        mListener = -1;
+        return false;
+    }
+    mListenerNotifier = std::make_unique<QSocketNotifier>(mListener, QSocketNotifier::Read);
+    QObject::connect(mListenerNotifier.get(), &QSocketNotifier::activated, mListenerNotifier.get(),
+                     [this] { acceptCallers(); });
+    return true;
 }
 
-void ActivationServer::acceptRequests()
+void ActivationServer::acceptCallers()
 {
-    while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto answer = [this, socket] {
-            if (socket->bytesAvailable() < Request.size()) {
-                return;
-            }
-            if (socket->read(Request.size()) == Request) {
-                mOnActivation();
-            }
-            socket->disconnectFromServer();
-        };
-        QObject::connect(socket, &QLocalSocket::readyRead, mServer.get(), answer);
-        answer();
+    for (;;) {
+        const int connection = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection < 0) {
+            return;
+        }
+        Caller& caller = mCallers[connection];
+        caller.notifier = std::make_unique<QSocketNotifier>(connection, QSocketNotifier::Read);
+        QObject::connect(caller.notifier.get(), &QSocketNotifier::activated, caller.notifier.get(),
+                         [this, connection] { readRequest(connection); });
+    }
+}
+
+void ActivationServer::readRequest(int connection)
+{
+    Caller& caller = mCallers.at(connection);
+    char buffer[16];
+    const ssize_t received = ::recv(connection, buffer, sizeof buffer, 0);
+    if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
+    if (received > 0) {
+        caller.received.append(buffer, received);
+        if (caller.received.size() < Request.size()) {
+            return;
+        }
+    }
+    const bool asked = caller.received.startsWith(Request);
+    // The notifier is deleted later: this runs inside its own signal.
+    caller.notifier->setEnabled(false);
+    caller.notifier.release()->deleteLater();
+    mCallers.erase(connection);
+    ::close(connection);
+    if (asked) {
+        mOnActivation();
     }
 }
 
 bool ActivationServer::requestActivation(const QString& title, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath(title));
-    if (!socket.waitForConnected(timeoutMs)) {
+    const std::optional<sockaddr_un> address = addressOf(socketPath(title));
+    if (!address) {
         return false;
     }
-    socket.write(Request);
-    const bool written = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return written;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    if (!connected && errno == EAGAIN && waitFor(fd, POLLOUT, deadline)) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    const bool sent = connected && sendRequest(fd, deadline);
+    ::close(fd);
+    return sent;
 }
 
 QString ActivationServer::socketPath(const QString& title)

@@ -1,14 +1,17 @@
 #pragma once
 // Stand-in for finding the first instance's main window and bringing it to the front: the first instance listens
 // on a local socket named after its window caption in the user's runtime folder; a second start connects to it
-// and asks it to restore, show, raise and activate its main window.
+// and asks it to restore, show, raise and activate its main window. Plain sockets on the event loop, so the idle
+// program loads no network library.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class ActivationServer
 {
@@ -27,9 +30,20 @@ public:
     static QString socketPath(const QString& title);
 
 private:
-    void acceptRequests();
+    // A second start's connection until its request is complete.
+    struct Caller
+    {
+        QByteArray received;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+
+    void close();
+    void acceptCallers();
+    void readRequest(int connection);
 
     QString mPath;
     std::function<void()> mOnActivation;
-    std::unique_ptr<QLocalServer> mServer;
+    int mListener = -1;
+    std::unique_ptr<QSocketNotifier> mListenerNotifier;
+    std::map<int, Caller> mCallers;
 };

@@ -614,3 +614,8 @@ QString clsIPCommunication::ServerAnswer() const
 {
     return d->answer;
 }
+
+Exchange* pelmora_create_exchange()
+{
+    return new clsIPCommunication;
+}

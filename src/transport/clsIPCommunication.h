@@ -1,38 +1,21 @@
 #pragma once
 // One request/answer exchange with one server over TCP (or TLS): connect, send the complete request text, collect
 // the answer until the caller's end rule is met, and report one of four results. The waits run a nested event
-// loop, so the windows stay alive and no CPU is used while waiting.
+// loop, so the windows stay alive and no CPU is used while waiting. Built into the network library; the program
+// reaches it through Exchange::Create.
 
+#include "transport/Exchange.h"
 #include "transport/ExchangeLog.h"
-#include "transport/SecretMask.h"
 
 #include <QObject>
-#include <QString>
-#include <QStringList>
 
 #include <chrono>
-#include <memory>
 
-class clsIPCommunication : public QObject
+class clsIPCommunication : public QObject, public Exchange
 {
     Q_OBJECT
 
 public:
-    enum Result
-    {
-        COMM_OK = 1,
-        COMM_NO_CONNECTION = 2,
-        COMM_SEND_FAILED = 3,
-        COMM_NO_ANSWER = 4
-    };
-    // End rules: the answer is complete at the first data, at "</html>", or when the Content-Length is met.
-    enum ResponseType
-    {
-        FirstData = 0,
-        HtmlClose = 1,
-        ContentLength = 2
-    };
-
     // How long each step may take. Tests shorten them; the program keeps the defaults.
     struct WaitLimits
     {
@@ -47,35 +30,19 @@ public:
     static void setWaitLimits(const WaitLimits& limits);
     static WaitLimits waitLimits();
 
-    // A longer answer ends the exchange as COMM_NO_ANSWER; gateways answer in a few hundred bytes.
-    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
-
     // Writes its log lines to the program's application log and trace file.
     explicit clsIPCommunication(QObject* parent = nullptr);
     // Writes its log lines to the given log, which must outlive the object.
     explicit clsIPCommunication(ExchangeLog& log, QObject* parent = nullptr);
     ~clsIPCommunication() override;
 
-    // Remote port for the next Communicate; 80 unless set. Without setPort, a ":port" after the server name wins,
-    // else 443 for TLS.
-    qint32 Port() const;
-    void setPort(qint32 port);
-    // Sends over TLS with the peer's certificate verified against the system's trust store.
-    void setTls(bool useTls);
-    // Secret values as stored. Their echoes in the answer (those of MinEchoLength characters or more) are shown as
-    // "*****" wherever the exchange is written to a log; without request spans they are also searched for, as they
-    // stand and of any length, in the request.
-    void setSecrets(const QStringList& secrets);
-    // The spans of the request text that hold secrets: the logs hide exactly these, and nothing else, of the
-    // request.
-    void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges);
-
-    // pStrServer is a host name or address, optionally followed by ":" and a port; an IPv6 address with a port
-    // stands in brackets ("[::1]:8080"). "Connecting to " names the
-    // server as passed; the later log lines name the host alone, and the trace records host and port as
-    // "host:port". The connection is closed when the exchange ends.
-    int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType);
-    QString ServerAnswer() const;
+    qint32 Port() const override;
+    void setPort(qint32 port) override;
+    void setTls(bool useTls) override;
+    void setSecrets(const QStringList& secrets) override;
+    void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges) override;
+    int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType) override;
+    QString ServerAnswer() const override;
 
 private:
     struct Private;

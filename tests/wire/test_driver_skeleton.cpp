@@ -9,6 +9,7 @@
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
 #include "support/TestDriver.h"
+#include "transport/clsIPCommunication.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
