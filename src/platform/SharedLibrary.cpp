@@ -11,9 +11,10 @@ SharedLibrary::SharedLibrary(const QString& fileName, const QString& component)
     : mFileName(fileName), mComponent(component)
 {
     const QString beside = programfile::folder() + QLatin1Char('/') + fileName;
-    mHandle = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW);
+    // Functions are bound on their first call: a caller runs few of a library's functions.
+    mHandle = dlopen(QFile::encodeName(beside).constData(), RTLD_LAZY);
     if (mHandle == nullptr) {
-        mHandle = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW);
+        mHandle = dlopen(QFile::encodeName(fileName).constData(), RTLD_LAZY);
     }
     if (mHandle == nullptr) {
         throw ProgramError(ErrorNumber::LibraryNotFound, component,

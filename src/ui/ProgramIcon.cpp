@@ -59,8 +59,8 @@ QPixmap Logo(QSize size)
     const QRectF area(pixmap.rect());
     drawBubble(painter, QRectF(area.left(), area.top(), area.width(), area.height() * 0.72));
     painter.setPen(BubbleColour);
+    // The window's own typeface: a bold face would be loaded for these three letters alone.
     QFont font = painter.font();
-    font.setBold(true);
     font.setPixelSize(std::max(8, size.height() / 6));
     painter.setFont(font);
     painter.drawText(QRectF(area.left(), area.height() * 0.72, area.width(), area.height() * 0.28), Qt::AlignCenter,
