@@ -1,7 +1,9 @@
 #include "drivers/GatewayDriver.h"
 
 #include "app/LeadingNumber.h"
+#include "app/ProgramError.h"
 #include "app/bsLanguage.h"
+#include "app/bsLogFile.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
 #include "app/varnokbinding.h"
@@ -168,7 +170,15 @@ bool GatewayDriver::SendRequest(const RequestText& request)
 {
     QString answer;
     {
-        const std::unique_ptr<Exchange> communication = Exchange::Create();
+        std::unique_ptr<Exchange> communication;
+        try {
+            communication = Exchange::Create();
+        } catch (const ProgramError& error) {
+            // Without the network library nothing goes out: the send fails, says why, and is logged as such.
+            bsLogFile::LogError(QStringLiteral("GatewayDriver:SendRequest"), false);
+            mStrLastMessage = error.Description();
+            return false;
+        }
         if (mProfile.hasPort) {
             communication->setPort(mLngPort);
         }

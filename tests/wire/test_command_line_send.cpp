@@ -58,15 +58,15 @@ protected:
     }
 
     // Starts the program without any display; this process's fake gateway serves it while the test waits.
-    static void start(QProcess& program, const QStringList& arguments)
+    static void start(QProcess& program, const QStringList& arguments,
+                      const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QLatin1String(name));
         }
         program.setProcessEnvironment(environment);
-        program.start(testenv::buildDir() + QStringLiteral("/pelmora"),
-                      QStringList{QStringLiteral("--send")} + arguments);
+        program.start(programFile, QStringList{QStringLiteral("--send")} + arguments);
     }
 
     static Outcome finish(QProcess& program)
@@ -211,6 +211,26 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
                                 "libssl", "libcrypto", "plugins/tls"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
+}
+
+// A copy of the program whose folder lacks the network library: the send fails, says why and is logged.
+TEST_F(CommandLineSend, WithoutTheNetworkLibraryTheSendFailsAndSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("pelmora"));
+    ASSERT_TRUE(QFile::copy(testenv::buildDir() + QStringLiteral("/pelmora"), copy));
+    ASSERT_TRUE(QFile::link(testenv::buildDir() + QStringLiteral("/libvarnok.so"),
+                            folder.filePath(QStringLiteral("libvarnok.so"))));
+    QProcess program;
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")}, copy);
+    const Outcome outcome = finish(program);
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("File not found: libpelmora-net.so")))
+        << outcome.out.toStdString();
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tFalse\tFile not found: libpelmora-net.so")));
+    EXPECT_TRUE(dataFile("APPLOG.TXT").contains(QStringLiteral("*GatewayDriver:SendRequest No=")));
 }
 
 TEST_F(CommandLineSend, AnOutcomeThatCannotBePrintedExitsWithOne)
