@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -132,4 +134,48 @@ TEST(ActivationServer, ASecondStartReachesTheFirstInstance)
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
     EXPECT_TRUE(ActivationServer::requestActivation(title));
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 2; }, 5000));
+}
+
+// Callers that are not a second start: only the whole request, however it arrives, brings the window forward.
+TEST(ActivationServer, OnlyACompleteRequestActivates)
+{
+    const QString title = uniqueName();
+    int requests = 0;
+    ActivationServer server(title, [&requests] { ++requests; });
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(QFileInfo(ActivationServer::socketPath(title)).permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+
+    const auto send = [&title](const QList<QByteArray>& parts) {
+        QLocalSocket caller;
+        caller.connectToServer(ActivationServer::socketPath(title));
+        ASSERT_TRUE(caller.waitForConnected(5000));
+        for (const QByteArray& part : parts) {
+            caller.write(part);
+            ASSERT_TRUE(caller.waitForBytesWritten(5000));
+            QTest::qWait(50);
+        }
+        caller.disconnectFromServer();
+        QTest::qWait(100);
+    };
+    send({"ACTIV"});
+    send({"HELLO THERE\n"});
+    send({});
+    EXPECT_EQ(requests, 0);
+    send({"ACTI", "VATE\n"});
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
+}
+
+// A program that ends takes its socket with it, so the next start is not sent to nobody.
+TEST(ActivationServer, TheSocketGoesWithTheServer)
+{
+    const QString title = uniqueName();
+    {
+        ActivationServer server(title, [] {});
+        ASSERT_TRUE(server.listen());
+        EXPECT_TRUE(QFile::exists(ActivationServer::socketPath(title)));
+    }
+    EXPECT_FALSE(QFile::exists(ActivationServer::socketPath(title)));
+    EXPECT_FALSE(ActivationServer::requestActivation(title, 100));
 }
