@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +20,8 @@
 namespace {
 
 const QByteArray Request = QByteArrayLiteral("ACTIVATE\n");
+constexpr int AcceptRetryMs = 100;
+constexpr unsigned long ConnectRetryMs = 5;
 
 // The socket address of path; nothing when the path is empty or too long for one.
 std::optional<sockaddr_un> addressOf(const QString& path)
@@ -41,6 +45,21 @@ bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
         ready = ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime()));
     } while (ready < 0 && errno == EINTR);
     return ready == 1 && (waiting.revents & events) != 0;
+}
+
+// Connects to the listening instance. A full queue of callers refuses at once rather than making the caller wait, so
+// the call is tried again until the deadline.
+bool connectTo(int fd, const sockaddr_un& address, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return true;
+        }
+        if (errno != EAGAIN || deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(ConnectRetryMs);
+    }
 }
 
 // Hands the whole request to a connected socket; false when it cannot be written in time.
@@ -80,8 +99,15 @@ void ActivationServer::close()
     if (mListener >= 0) {
         mListenerNotifier.reset();
         ::close(mListener);
-        ::unlink(QFile::encodeName(mPath).constData());
         mListener = -1;
+        // The file may meanwhile be another instance's, as after a restart: only our own is removed.
+        const QByteArray file = QFile::encodeName(mPath);
+        struct stat now
+        {};
+        if (::lstat(file.constData(), &now) == 0 && now.st_dev == mSocketFile.st_dev &&
+            now.st_ino == mSocketFile.st_ino) {
+            ::unlink(file.constData());
+        }
     }
 }
 
@@ -97,9 +123,13 @@ bool ActivationServer::listen()
         return false;
     }
     ::unlink(address->sun_path);
-    // Only this user may ask for the window; the runtime folder is the user's own as well.
-    if (::bind(mListener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        ::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(mListener, SOMAXCONN) != 0) {
+    // Only this user may ask for the window: the socket file is made with the socket's own mode.
+    const bool bound = ::fchmod(mListener, S_IRUSR | S_IWUSR) == 0 &&
+                       ::bind(mListener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    if (!bound || ::lstat(address->sun_path, &mSocketFile) != 0 || ::listen(mListener, SOMAXCONN) != 0) {
+        if (bound) {
+            ::unlink(address->sun_path);
+        }
         ::close(mListener);
         mListener = -1;
         return false;
@@ -114,7 +144,17 @@ void ActivationServer::acceptCallers()
 {
     for (;;) {
         const int connection = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection < 0 && (errno == EINTR || errno == ECONNABORTED)) {
+            continue;
+        }
         if (connection < 0) {
+            // Out of descriptors, say: the waiting caller stays queued, and the server looks again a little later
+            // rather than being woken for it at once, over and over.
+            if (errno != EAGAIN) {
+                mListenerNotifier->setEnabled(false);
+                QTimer::singleShot(AcceptRetryMs, mListenerNotifier.get(),
+                                   [notifier = mListenerNotifier.get()] { notifier->setEnabled(true); });
+            }
             return;
         }
         Caller& caller = mCallers[connection];
@@ -160,13 +200,7 @@ bool ActivationServer::requestActivation(const QString& title, int timeoutMs)
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    if (!connected && errno == EAGAIN && waitFor(fd, POLLOUT, deadline)) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-    }
-    const bool sent = connected && sendRequest(fd, deadline);
+    const bool sent = connectTo(fd, *address, deadline) && sendRequest(fd, deadline);
     ::close(fd);
     return sent;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 class QSocketNotifier;
 
@@ -44,6 +45,9 @@ private:
     QString mPath;
     std::function<void()> mOnActivation;
     int mListener = -1;
+    // The socket file this server made, told apart from a later one at the same path.
+    struct stat mSocketFile
+    {};
     std::unique_ptr<QSocketNotifier> mListenerNotifier;
     std::map<int, Caller> mCallers;
 };

@@ -10,12 +10,11 @@
 SharedLibrary::SharedLibrary(const QString& fileName, const QString& component)
     : mFileName(fileName), mComponent(component)
 {
+    // Beside the program first; the loader's search only when there is no such file there, so that a library
+    // beside the program that cannot be loaded is reported with its own reason.
     const QString beside = programfile::folder() + QLatin1Char('/') + fileName;
-    // Functions are bound on their first call: a caller runs few of a library's functions.
-    mHandle = dlopen(QFile::encodeName(beside).constData(), RTLD_LAZY);
-    if (mHandle == nullptr) {
-        mHandle = dlopen(QFile::encodeName(fileName).constData(), RTLD_LAZY);
-    }
+    const QString file = QFile::exists(beside) ? beside : fileName;
+    mHandle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW);
     if (mHandle == nullptr) {
         throw ProgramError(ErrorNumber::LibraryNotFound, component,
                            QStringLiteral("File not found: ") + fileName + QStringLiteral(" (") +

@@ -167,8 +167,9 @@ TEST(ActivationServer, OnlyACompleteRequestActivates)
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
 }
 
-// A program that ends takes its socket with it, so the next start is not sent to nobody.
-TEST(ActivationServer, TheSocketGoesWithTheServer)
+// A program that ends takes its socket with it, so the next start is not sent to nobody; but an old instance that
+// ends after a newer one took over the name leaves the newer one's socket alone.
+TEST(ActivationServer, TheSocketGoesWithItsOwnServerOnly)
 {
     const QString title = uniqueName();
     {
@@ -178,4 +179,13 @@ TEST(ActivationServer, TheSocketGoesWithTheServer)
     }
     EXPECT_FALSE(QFile::exists(ActivationServer::socketPath(title)));
     EXPECT_FALSE(ActivationServer::requestActivation(title, 100));
+
+    auto old = std::make_unique<ActivationServer>(title, [] {});
+    ASSERT_TRUE(old->listen());
+    int requests = 0;
+    ActivationServer newer(title, [&requests] { ++requests; });
+    ASSERT_TRUE(newer.listen());
+    old.reset();
+    EXPECT_TRUE(ActivationServer::requestActivation(title));
+    EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
 }

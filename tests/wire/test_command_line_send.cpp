@@ -57,12 +57,13 @@ protected:
         }
     }
 
-    // Starts the program without any display; this process's fake gateway serves it while the test waits.
+    // Starts the program without any display, finding its libraries as an installed one does; this process's fake
+    // gateway serves it while the test waits.
     static void start(QProcess& program, const QStringList& arguments,
                       const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LD_LIBRARY_PATH"}) {
             environment.remove(QLatin1String(name));
         }
         program.setProcessEnvironment(environment);
@@ -213,24 +214,38 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
     }
 }
 
-// A copy of the program whose folder lacks the network library: the send fails, says why and is logged.
-TEST_F(CommandLineSend, WithoutTheNetworkLibraryTheSendFailsAndSaysWhy)
+// A copy of the program whose folder lacks the network library, or holds a damaged one: the send fails, says why
+// and is logged. The loader's search finds no other copy (the core library names no folder of its own).
+TEST_F(CommandLineSend, WithoutAWorkingNetworkLibraryTheSendFailsAndSaysWhy)
 {
-    QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("pelmora"));
-    ASSERT_TRUE(QFile::copy(testenv::buildDir() + QStringLiteral("/pelmora"), copy));
-    ASSERT_TRUE(QFile::link(testenv::buildDir() + QStringLiteral("/libvarnok.so"),
-                            folder.filePath(QStringLiteral("libvarnok.so"))));
-    QProcess program;
-    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")}, copy);
-    const Outcome outcome = finish(program);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("pelmora"));
+        ASSERT_TRUE(QFile::copy(testenv::buildDir() + QStringLiteral("/pelmora"), copy));
+        ASSERT_TRUE(QFile::link(testenv::buildDir() + QStringLiteral("/libvarnok.so"),
+                                folder.filePath(QStringLiteral("libvarnok.so"))));
+        const QString library = folder.filePath(QStringLiteral("libpelmora-net.so"));
+        if (damaged) {
+            QFile file(library);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a library");
+        }
+        QProcess program;
+        start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")}, copy);
+        const Outcome outcome = finish(program);
 
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("File not found: libpelmora-net.so")))
-        << outcome.out.toStdString();
-    EXPECT_EQ(server.connectionCount(), 0);
-    EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tFalse\tFile not found: libpelmora-net.so")));
-    EXPECT_TRUE(dataFile("APPLOG.TXT").contains(QStringLiteral("*GatewayDriver:SendRequest No=")));
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("File not found: libpelmora-net.so (")))
+            << outcome.out.toStdString();
+        // A file that is there but cannot be loaded is named with the loader's reason.
+        EXPECT_EQ(outcome.out.contains(library), damaged) << outcome.out.toStdString();
+        EXPECT_EQ(server.connectionCount(), 0);
+        const QString lastRow = dataFile("SMSLOG.TXT").section(QStringLiteral("\r\n"), -2, -2);
+        EXPECT_TRUE(lastRow.contains(QStringLiteral("\tHi\tFalse\tFile not found: libpelmora-net.so (")))
+            << lastRow.toStdString();
+        EXPECT_TRUE(dataFile("APPLOG.TXT").contains(QStringLiteral("*GatewayDriver:SendRequest No=")));
+    }
 }
 
 TEST_F(CommandLineSend, AnOutcomeThatCannotBePrintedExitsWithOne)
