@@ -1,17 +1,20 @@
 // The program's speed against its floors, each a ratio measured in this run, with its goal: a send from the command
 // line against curl sending the same request to a local fake gateway (processor time, wall time, peak memory), 300
-// saves through the helper library against 300 commits on one SQLite connection (WAL, synchronous FULL), and the
+// saves through the helper library against 300 commits on one SQLite connection (WAL, synchronous FULL), the last 300
+// of 3,000 saves in one process against its first 300 (with the size of the write-ahead log they leave), and the
 // windowed start against a minimal Qt Widgets program with a tray icon (time to the window shown, resident memory
 // after 5 s idle). Run it through bench/run.sh, which gives it an X server of its own.
 
 #include "app/clsSettings.h"
 #include "app/varnokbinding.h"
 #include "platform/ProgramFile.h"
+#include "platform/winapi/RegistryStoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +48,10 @@ constexpr int SendPairs = 30;
 constexpr int Saves = 300;
 // The saves alternate with the commits in small batches, so both meet the same disk and load.
 constexpr int SaveBatch = 10;
+// A long-running process: the last saves of a long run against its first ones.
+constexpr int LongRunSaves = 3000;
+constexpr int LongRunWindow = 300;
+constexpr double LogGoalMiB = 5.0;
 constexpr int StartPairs = 20;
 constexpr int IdleSeconds = 5;
 
@@ -262,6 +269,34 @@ void compareSaves(const QString& folder)
                QStringLiteral("%1 ms against %2 ms").arg(library * 1000, 0, 'f', 1).arg(floor * 1000, 0, 'f', 1));
 }
 
+// Saves in one long-running process stay as fast as its first ones, and the store's write-ahead log stays small.
+void compareLongRun()
+{
+    const QString key = clsSettings::MainKey() + QStringLiteral("\\LongRun");
+    double first = 0;
+    double last = 0;
+    for (int save = 0; save < LongRunSaves; save += SaveBatch) {
+        const double batch = timeBatch(save, [&key](int setting) {
+            varnok::reg_SaveSettingString(key, QStringLiteral("Setting") + QString::number(setting % LongRunWindow),
+                                          QString::number(std::rand()));
+        });
+        if (save < LongRunWindow) {
+            first += batch;
+        } else if (save >= LongRunSaves - LongRunWindow) {
+            last += batch;
+        }
+    }
+    const QString log =
+        QFile::decodeName(QByteArray::fromStdString(registryStoreFile(Hive::CurrentUser))) + QStringLiteral("-wal");
+    const double logMiB = static_cast<double>(QFileInfo(log).size()) / (1024.0 * 1024.0);
+    std::printf("%d saves through libvarnok in one process, the last %d against the first %d:\n", LongRunSaves,
+                LongRunWindow, LongRunWindow);
+    printRatio("time", last / first, 1.5,
+               QStringLiteral("%1 ms against %2 ms").arg(last * 1000, 0, 'f', 1).arg(first * 1000, 0, 'f', 1));
+    std::printf("  %-18s %5.2f MiB (goal <= %.1f MiB)  %s\n", "write-ahead log", logMiB, LogGoalMiB,
+                logMiB <= LogGoalMiB ? "met" : "MISSED");
+}
+
 // Watches the X server for a top-level window with the given title to be mapped.
 class WindowWatch
 {
@@ -447,6 +482,7 @@ int main(int argc, char* argv[])
 
     compareSend(folder + QStringLiteral("/pelmora"), gateway.port());
     compareSaves(home.path());
+    compareLongRun();
     compareStart(folder);
     return 0;
 }

@@ -1,13 +1,15 @@
 #include "app/SettingsStore.h"
 
-#include "platform/winapi/RegistryDatabase.h"
-#include "platform/winapi/registry.h"
+#include "app/ProgramError.h"
+#include "app/varnokbinding.h"
+#include "platform/winapi/RegistryStoreFile.h"
+#include "platform/winapi/winerror.h"
 
 #include <QFile>
 
 namespace {
 
-QString reason(LONG error)
+QString reason(qint32 error)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
@@ -27,19 +29,18 @@ namespace bsHelper {
 
 QString SettingsStoreProblem()
 {
-    HKEY root = nullptr;
-    LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_QUERY_VALUE, &root);
-    if (result == ERROR_SUCCESS) {
-        // Reading a value reaches the tables themselves, not only the file's header.
-        DWORD type = 0;
-        result = RegQueryValueExA(root, nullptr, nullptr, &type, nullptr, nullptr);
-        RegCloseKey(root);
+    qint32 result = ERROR_SUCCESS;
+    try {
+        result = varnok::reg_CheckSettingsStore();
+    } catch (const ProgramError& error) {
+        // Without the helper library there is no store to read.
+        return error.Description();
     }
-    if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) {
+    if (result == ERROR_SUCCESS) {
         return QString();
     }
     return QStringLiteral("The settings store ") +
-           QFile::decodeName(QByteArray::fromStdString(RegistryDatabase::storeFile(Hive::CurrentUser))) +
+           QFile::decodeName(QByteArray::fromStdString(registryStoreFile(Hive::CurrentUser))) +
            QStringLiteral(" cannot be read (") + reason(result) + QStringLiteral(").");
 }
 

@@ -103,9 +103,13 @@ bool OtherProcessOfProgramRuns()
 {
     const QString program = programfile::path();
     const QString self = QString::number(::getpid());
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // Only the numbered folders are processes: "self" and "thread-self" are this process under another name.
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     return std::any_of(processes.begin(), processes.end(), [&](const QString& process) {
-        return process != self &&
+        bool numbered = false;
+        process.toUInt(&numbered);
+        return numbered && process != self &&
                QFileInfo(QStringLiteral("/proc/") + process + QStringLiteral("/exe")).symLinkTarget() == program;
     });
 }

@@ -8,12 +8,14 @@ namespace {
 
 using GetSettingString = BSTR (*)(BSTR*, BSTR*, BSTR*);
 using SaveSettingString = int32_t (*)(BSTR*, BSTR*, BSTR*);
+using CheckSettingsStore = int32_t (*)();
 
 struct Library
 {
     SharedLibrary file{QStringLiteral("libvarnok.so"), QStringLiteral("varnok")};
     GetSettingString get = file.resolve<GetSettingString>("reg_GetSettingString");
     SaveSettingString save = file.resolve<SaveSettingString>("reg_SaveSettingString");
+    CheckSettingsStore check = file.resolve<CheckSettingsStore>("reg_CheckSettingsStore");
 };
 
 // Loaded on the first call; a failed load raises and is tried again on the next call.
@@ -66,6 +68,11 @@ qint32 reg_SaveSettingString(const QString& key, const QString& name, const QStr
     AnsiArgument nameArgument(name);
     AnsiArgument textArgument(text);
     return lib.save(keyArgument.address(), nameArgument.address(), textArgument.address());
+}
+
+qint32 reg_CheckSettingsStore()
+{
+    return library().check();
 }
 
 } // namespace varnok

@@ -12,5 +12,7 @@ namespace varnok {
 QString reg_GetSettingString(const QString& key, const QString& name, const QString& defaultText);
 // 0 when stored, 1 when the value could not be written.
 qint32 reg_SaveSettingString(const QString& key, const QString& name, const QString& text);
+// 0 when the settings store can be read or is new, else the Windows error code why it cannot be.
+qint32 reg_CheckSettingsStore();
 
 } // namespace varnok

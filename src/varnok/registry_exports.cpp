@@ -41,8 +41,9 @@ BSTR getSetting(const char* keyPath, BSTR* name, BSTR* defaultText)
     const Argument fallback(defaultText);
     std::string result = fallback.bytes();
     HKEY handle = nullptr;
-    // Opening never creates the key.
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, &handle) == ERROR_SUCCESS) {
+    // Opening never creates the key. Read access is enough: a store that cannot be written (a full disk) still
+    // answers with what it holds, not with the default.
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_QUERY_VALUE, &handle) == ERROR_SUCCESS) {
         valueName.replaceUnnamedValueName();
         if (std::optional<std::string> stored = readText(handle, valueName)) {
             result = std::move(*stored);
@@ -92,4 +93,17 @@ VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR* app, BSTR* section, BSTR* name, BS
 VARNOK_EXPORT int32_t reg_SaveSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* text)
 {
     return saveSetting(simpleKeyPath(Argument(app), Argument(section)).c_str(), name, text);
+}
+
+VARNOK_EXPORT int32_t reg_CheckSettingsStore()
+{
+    HKEY root = nullptr;
+    LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_QUERY_VALUE, &root);
+    if (result == ERROR_SUCCESS) {
+        // Reading a value reaches the tables themselves, not only the file's header.
+        DWORD type = 0;
+        result = RegQueryValueExA(root, nullptr, nullptr, &type, nullptr, nullptr);
+        RegCloseKey(root);
+    }
+    return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
 }

@@ -27,6 +27,10 @@ VARNOK_EXPORT int32_t reg_SaveSettingString(BSTR* key, BSTR* name, BSTR* text);
 VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* defaultText);
 // reg_SaveSettingString under the same key; replaces the caller's text and "*" name variables as that does.
 VARNOK_EXPORT int32_t reg_SaveSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* text);
+// Whether the settings store can be read: 0 when it can (or is new), else the Windows error code (5 access denied,
+// 32 locked by another process, 1009 damaged, ...). A caller tells a store that cannot be read from an empty one,
+// which the getters cannot, since both answer with the default.
+VARNOK_EXPORT int32_t reg_CheckSettingsStore();
 
 // Files. Patterns may hold the wildcards "*" and "?" in their last part ("*.*" is every name); names starting with
 // a dot are hidden.

@@ -11,7 +11,7 @@ namespace {
 void execute(const QString& sql)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(RegistryDatabase::storeFile(Hive::CurrentUser).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(registryStoreFile(Hive::CurrentUser).c_str(), &db), SQLITE_OK);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
     sqlite3_free(error);

@@ -21,7 +21,7 @@ namespace {
 
 std::string storePath()
 {
-    return RegistryDatabase::storeFile(Hive::CurrentUser);
+    return registryStoreFile(Hive::CurrentUser);
 }
 
 class RegistryTest : public ::testing::Test
@@ -299,7 +299,7 @@ TEST_F(RegistryTest, UserStoreIsPrivateToTheUser)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
 
     EXPECT_EQ(storePath(), config.toStdString() + "/varnok/HKEY_CURRENT_USER.sqlite");
-    EXPECT_EQ(RegistryDatabase::storeFile(Hive::LocalMachine), "/var/lib/varnok/HKEY_LOCAL_MACHINE.sqlite");
+    EXPECT_EQ(registryStoreFile(Hive::LocalMachine), "/var/lib/varnok/HKEY_LOCAL_MACHINE.sqlite");
     const LONG stored = store(HKEY_CURRENT_USER, "Software\\KORVAL\\Pelmora\\Gateway", "Password", REG_SZ, "secret");
     const QFileInfo folder(config + QStringLiteral("/varnok"));
     const QFileInfo file(QString::fromStdString(storePath()));

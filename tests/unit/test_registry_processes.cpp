@@ -156,7 +156,7 @@ TEST_F(RegistryProcessTest, AWriterKilledMidwayLeavesEveryReturnedWrite)
     ASSERT_GE(returned.size(), 300u);
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(RegistryDatabase::storeFile(Hive::CurrentUser).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(registryStoreFile(Hive::CurrentUser).c_str(), &db), SQLITE_OK);
     sqlite3_stmt* check = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
@@ -186,7 +186,7 @@ TEST_F(RegistryProcessTest, OnlyRootWritesTheMachineHive)
     const QByteArray saved = qgetenv("VARNOK_REGISTRY_DIR");
     qputenv("VARNOK_REGISTRY_DIR", QByteArray::fromStdString(folder));
     const std::string eventKey = "System\\CurrentControlSet\\Services\\EventLog\\Application\\KORVAL";
-    const std::string file = RegistryDatabase::storeFile(Hive::LocalMachine);
+    const std::string file = registryStoreFile(Hive::LocalMachine);
     ASSERT_EQ(store(HKEY_LOCAL_MACHINE, eventKey, "TypesSupported", REG_DWORD, std::string("\x07\0\0\0", 4)),
               ERROR_SUCCESS);
     struct stat info

@@ -126,7 +126,7 @@ TEST_F(VarnokRegistryTest, SaveStoresTheTextWithItsNulAndReportsEveryFailure)
 
     // The key cannot be created: the store is not a database.
     testenv::freshRegistryDir();
-    QFile broken(QString::fromStdString(RegistryDatabase::storeFile(Hive::CurrentUser)));
+    QFile broken(QString::fromStdString(registryStoreFile(Hive::CurrentUser)));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray("not a database").repeated(100));
     broken.close();

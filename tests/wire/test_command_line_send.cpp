@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,6 +314,111 @@ TEST_F(CommandLineSend, ALockedSettingsStoreIsReportedAfterOneWait)
     EXPECT_TRUE(outcome.err.contains(store)) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.contains(QStringLiteral("locked"))) << outcome.err.toStdString();
     EXPECT_EQ(server.connectionCount(), 0);
+}
+
+// A small file system of the test's own for the settings store (root only), unmounted at the end.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem()
+    {
+        mMounted = ::geteuid() == 0 && mFolder.isValid() &&
+                   ::mount("tmpfs", QFile::encodeName(mFolder.path()).constData(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mMounted) {
+            ::umount2(QFile::encodeName(mFolder.path()).constData(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mMounted; }
+    QString path() const { return mFolder.path(); }
+
+    // Fills every free byte.
+    void fill() const
+    {
+        const int fd = ::open(QFile::encodeName(mFolder.filePath(QStringLiteral("filler"))).constData(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    void makeReadOnly() const
+    {
+        ::mount(nullptr, QFile::encodeName(mFolder.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+    }
+
+private:
+    QTemporaryDir mFolder;
+    bool mMounted = false;
+};
+
+// Copies the store as one file, as a program that has ended leaves it; with a country code, that value is then
+// changed in the write-ahead log only, as a program that was killed leaves it.
+void copyStore(const QString& from, const QString& to, const char* countryCodeInLog)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(from).constData(), &db), SQLITE_OK);
+    const QByteArray vacuum = "VACUUM INTO '" + QFile::encodeName(to) + "'";
+    EXPECT_EQ(sqlite3_exec(db, vacuum.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(to).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (countryCodeInLog != nullptr) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const QByteArray update = QByteArray("PRAGMA wal_autocheckpoint = 0; UPDATE registry_values SET data = "
+                                             "CAST('") +
+                                  countryCodeInLog + "' AS BLOB) || x'00' WHERE name = 'CountryCode'";
+        EXPECT_EQ(sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+    QFile::remove(to + QStringLiteral("-shm"));
+}
+
+// A store that cannot be written where it lies is still read: the send goes out, a save fails and says so, and a
+// stored value is never answered with the default.
+TEST_F(CommandLineSend, AStoreOnAFullOrReadOnlyFileSystemStillSends)
+{
+    const QString store = qEnvironmentVariable("VARNOK_REGISTRY_DIR") + QStringLiteral("/HKEY_CURRENT_USER.sqlite");
+    for (const char* name : {"Log", "LogSMS"}) {
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QLatin1String(name), QStringLiteral("0"));
+    }
+    const QByteArray registry = qgetenv("VARNOK_REGISTRY_DIR");
+    const auto restoreRegistry = qScopeGuard([&registry] { qputenv("VARNOK_REGISTRY_DIR", registry); });
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        const char* countryCodeInLog;
+    };
+    for (const Case& c : {Case{"full", false, nullptr}, Case{"read-only", true, nullptr},
+                          Case{"full, the last save still in the log", false, "0042"}}) {
+        SCOPED_TRACE(c.name);
+        const SmallFileSystem small;
+        if (!small.mounted()) {
+            GTEST_SKIP() << "mounting a file system needs root";
+        }
+        copyStore(store, small.path() + QStringLiteral("/HKEY_CURRENT_USER.sqlite"), c.countryCodeInLog);
+        c.readOnly ? small.makeReadOnly() : small.fill();
+        qputenv("VARNOK_REGISTRY_DIR", QFile::encodeName(small.path()));
+
+        const int sentBefore = server.connectionCount();
+        const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
+        EXPECT_EQ(server.connectionCount(), sentBefore + 1);
+
+        EXPECT_EQ(varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("CountryCode"), QString()),
+                  QLatin1String(c.countryCodeInLog == nullptr ? "0041" : c.countryCodeInLog));
+        EXPECT_EQ(varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("CountryCode"),
+                                                QStringLiteral("0049")),
+                  1);
+        qputenv("VARNOK_REGISTRY_DIR", registry);
+    }
 }
 
 TEST_F(CommandLineSend, WithoutADocumentsFolderNoDataFolderIsMadeElsewhere)

@@ -4,8 +4,10 @@
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -41,10 +43,10 @@ protected:
         }
     }
 
-    QProcess* start(const QStringList& arguments)
+    QProcess* start(const QStringList& arguments, const QString& folder = testenv::buildDir())
     {
         auto& process = mProcesses.emplace_back(std::make_unique<QProcess>());
-        process->start(testenv::buildDir() + QStringLiteral("/pelmora"), arguments);
+        process->start(folder + QStringLiteral("/pelmora"), arguments);
         EXPECT_TRUE(process->waitForStarted(Patience));
         return process.get();
     }
@@ -114,6 +116,23 @@ TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkLibrary)
     for (const char* library : {"libpelmora-net", "libQt6Network", "libssl", "libgssapi"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
+}
+
+// A program whose path holds "/vb" in any case, such as a home folder /home/vbauer, counts only other processes of
+// its own file as a running instance, never itself.
+TEST_F(SingleInstanceTest, AProgramInAFolderWhosePathHoldsVbStartsAndShowsItsWindow)
+{
+    const QTemporaryDir base;
+    const QString folder = base.filePath(QStringLiteral("VBauer"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* file :
+         {"pelmora", "libpelmora-core.so", "libpelmora-gui.so", "libpelmora-net.so", "libvarnok.so", "libdsmouse.so"}) {
+        ASSERT_TRUE(QFile::copy(testenv::buildDir() + u'/' + QLatin1String(file), folder + u'/' + QLatin1String(file)))
+            << file;
+    }
+    QProcess* program = start({}, folder);
+    EXPECT_TRUE(waitForWindows(1)) << program->readAllStandardError().constData();
+    EXPECT_EQ(program->state(), QProcess::Running);
 }
 
 TEST_F(SingleInstanceTest, TheRestartSwitchInAnyCaseAndPlaceRunsAnotherInstance)

@@ -1,7 +1,6 @@
 #include "platform/winapi/RegistryDatabase.h"
 
 #include "platform/winapi/DocumentsFolder.h"
-
 #include "platform/winapi/XdgFolders.h"
 
 #include <cerrno>
@@ -37,14 +36,6 @@ INSERT INTO registry_keys (id, parent, name) VALUES (1, 0, '');
 PRAGMA user_version = 1;
 )";
 
-std::string hiveFolder(Hive hive)
-{
-    if (const char* moved = std::getenv("VARNOK_REGISTRY_DIR"); moved != nullptr && moved[0] != '\0') {
-        return moved;
-    }
-    return hive == Hive::CurrentUser ? xdg::configHome() + "/varnok" : std::string("/var/lib/varnok");
-}
-
 // Makes the folder and an empty store file with the hive's modes; an existing file is left as it is.
 int32_t createStoreFile(Hive hive, const std::string& file)
 {
@@ -60,38 +51,51 @@ int32_t createStoreFile(Hive hive, const std::string& file)
     return ERROR_SUCCESS;
 }
 
-// What tells one state of a store file from another. Commits go to the write-ahead log, so the file itself changes
-// only when it is replaced, rewritten or checkpointed.
-struct FileState
+// An SQLite URI that reads the file as it stands, taking no lock and making no file beside it.
+std::string immutableUri(const std::string& file)
+{
+    std::string uri = "file:";
+    for (const char ch : file) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(ch);
+            uri += {'%', Hex[byte >> 4], Hex[byte & 0xF]};
+        } else {
+            uri += ch;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// What tells one store file from another: a file replaced or moved into its place is another file. Size and
+// modification time are no guide, since SQLite's own checkpoints change both.
+struct FileIdentity
 {
     dev_t device = 0;
     ino_t inode = 0;
-    off_t size = 0;
-    int64_t modifiedNs = 0;
 
-    static std::optional<FileState> of(const std::string& file)
+    static std::optional<FileIdentity> of(const std::string& file)
     {
         struct stat info
         {};
         if (::stat(file.c_str(), &info) != 0) {
             return std::nullopt;
         }
-        return FileState{info.st_dev, info.st_ino, info.st_size,
-                         int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+        return FileIdentity{info.st_dev, info.st_ino};
     }
-    bool operator==(const FileState&) const = default;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-// The connection a process keeps to one hive's store. A store file replaced, moved or changed by anything but a
-// commit, or a child after fork(), gets a fresh connection, which checks the file again.
+// The connection a process keeps to one hive's store. A store file replaced or moved, or a child after fork(), gets
+// a fresh connection, which checks the file again.
 struct KeptConnection
 {
     std::string file;
-    FileState state;
+    FileIdentity identity;
     pid_t process = 0;
     std::shared_ptr<RegistryDatabase> db;
 
-    bool standsFor(const std::string& path) const { return path == file && FileState::of(path) == state; }
+    bool standsFor(const std::string& path) const { return path == file && FileIdentity::of(path) == identity; }
 };
 
 std::mutex keptMutex;
@@ -199,7 +203,7 @@ void RegistryDatabase::leaveFilesAlone()
 
 int32_t RegistryDatabase::connect(Hive hive, bool createStore, std::shared_ptr<RegistryDatabase>& result)
 {
-    const std::string file = storeFile(hive);
+    const std::string file = registryStoreFile(hive);
     const std::lock_guard lock(keptMutex);
     KeptConnection& kept = keptConnections[hive == Hive::CurrentUser ? 0 : 1];
     if (kept.db && kept.process != ::getpid()) {
@@ -220,20 +224,15 @@ int32_t RegistryDatabase::connect(Hive hive, bool createStore, std::shared_ptr<R
     }
     result = std::move(opened);
     // A read-only store is not kept: the rights may change, and a refused caller leaves nothing open.
-    if (const std::optional<FileState> state = FileState::of(file); state && !result->readOnly()) {
-        kept = {file, *state, ::getpid(), result};
+    if (const std::optional<FileIdentity> identity = FileIdentity::of(file); identity && !result->readOnly()) {
+        kept = {file, *identity, ::getpid(), result};
     }
     return ERROR_SUCCESS;
 }
 
-std::string RegistryDatabase::storeFile(Hive hive)
-{
-    return hiveFolder(hive) + (hive == Hive::CurrentUser ? "/HKEY_CURRENT_USER.sqlite" : "/HKEY_LOCAL_MACHINE.sqlite");
-}
-
 int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result)
 {
-    const std::string file = storeFile(hive);
+    const std::string file = registryStoreFile(hive);
     if (createStore || hive == Hive::CurrentUser) {
         if (const int32_t created = createStoreFile(hive, file); created != ERROR_SUCCESS) {
             return created;
@@ -241,9 +240,19 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     } else if (::access(file.c_str(), F_OK) != 0) {
         return errno == ENOENT ? ERROR_FILE_NOT_FOUND : fromErrno(errno, ERROR_CANTOPEN);
     }
+    const int32_t opened = openForWriting(hive, file, result);
+    // A store that cannot be written here (a full disk, a read-only folder) is still read; saves are refused.
+    if (opened != ERROR_CANTWRITE && opened != ERROR_CANTOPEN && opened != ERROR_ACCESS_DENIED) {
+        return opened;
+    }
+    return openForReading(file, result) == ERROR_SUCCESS ? ERROR_SUCCESS : opened;
+}
+
+int32_t RegistryDatabase::openForWriting(Hive hive, const std::string& file, std::unique_ptr<RegistryDatabase>& result)
+{
     sqlite3* db = nullptr;
-    // Without SQLITE_OPEN_CREATE: the file was made above with its mode, and a vanished file is an error. A link
-    // planted in the store's place is refused rather than followed.
+    // Without SQLITE_OPEN_CREATE: the file was made with its mode, and a vanished file is an error. A link planted
+    // in the store's place is refused rather than followed.
     const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
     if (opened != SQLITE_OK) {
@@ -254,9 +263,12 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     // A connection kept for the whole run does without the preallocated small-allocation pool: the store's few
     // statements do not need it, and it would stay resident.
     sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
-    // A returned write is on the disk: each commit is synced.
-    if (const int32_t synced = database->exec("PRAGMA synchronous = FULL"); synced != ERROR_SUCCESS) {
-        return synced;
+    // A returned write is on the disk: each commit is synced. The write-ahead log is cut back to a small size
+    // whenever it starts over, so a long run does not leave a large one behind.
+    for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA journal_size_limit = 1048576"}) {
+        if (const int32_t set = database->exec(pragma); set != ERROR_SUCCESS) {
+            return set;
+        }
     }
     if (const int32_t prepared = database->prepareSchema(hive); prepared != ERROR_SUCCESS) {
         return prepared;
@@ -265,16 +277,56 @@ int32_t RegistryDatabase::open(Hive hive, bool createStore, std::unique_ptr<Regi
     return ERROR_SUCCESS;
 }
 
+int32_t RegistryDatabase::openForReading(const std::string& file, std::unique_ptr<RegistryDatabase>& result)
+{
+    // Without a write-ahead log the file holds every commit and is read as it stands. With one, the log is read
+    // into the connection's own memory under an exclusive lock, since the shared index beside the store cannot be
+    // made.
+    struct stat log
+    {};
+    const bool logHoldsCommits = ::stat((file + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+    sqlite3* db = nullptr;
+    const int opened = logHoldsCommits
+                           ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr)
+                           : sqlite3_open_v2(immutableUri(file).c_str(), &db,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
+    database->mReadOnly = true;
+    if (opened != SQLITE_OK) {
+        return database->error(opened);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Its close writes nothing either.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (const char* pragma : {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA query_only = ON"}) {
+        if (const int32_t set = database->exec(pragma); set != ERROR_SUCCESS) {
+            return set;
+        }
+    }
+    int64_t version = 0;
+    if (const int32_t read = database->schemaVersion(version); read != ERROR_SUCCESS) {
+        return read;
+    }
+    if (version != SchemaVersion) {
+        return ERROR_BADDB;
+    }
+    result = std::move(database);
+    return ERROR_SUCCESS;
+}
+
+int32_t RegistryDatabase::schemaVersion(int64_t& result)
+{
+    Statement query(*this, "PRAGMA user_version");
+    const int stepped = query.step();
+    result = stepped == SQLITE_ROW ? query.integer(0) : 0;
+    return stepped == SQLITE_ROW ? ERROR_SUCCESS : error(stepped);
+}
+
 int32_t RegistryDatabase::prepareSchema(Hive hive)
 {
-    const auto version = [this](int64_t& value) {
-        Statement query(*this, "PRAGMA user_version");
-        const int stepped = query.step();
-        value = stepped == SQLITE_ROW ? query.integer(0) : 0;
-        return stepped == SQLITE_ROW ? ERROR_SUCCESS : error(stepped);
-    };
     int64_t current = 0;
-    if (const int32_t read = version(current); read != ERROR_SUCCESS || current == SchemaVersion) {
+    if (const int32_t read = schemaVersion(current); read != ERROR_SUCCESS || current == SchemaVersion) {
         return read;
     }
     if (current > SchemaVersion) {
@@ -288,7 +340,7 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
     }
     return write([&] {
         int64_t again = 0;
-        if (const int32_t read = version(again); read != ERROR_SUCCESS || again == SchemaVersion) {
+        if (const int32_t read = schemaVersion(again); read != ERROR_SUCCESS || again == SchemaVersion) {
             return read;
         }
         const int32_t made = error(sqlite3_exec(mDb, Schema, nullptr, nullptr, nullptr));
@@ -303,7 +355,7 @@ int32_t RegistryDatabase::prepareSchema(Hive hive)
 
 bool RegistryDatabase::readOnly() const
 {
-    return sqlite3_db_readonly(mDb, "main") == 1;
+    return mReadOnly || sqlite3_db_readonly(mDb, "main") == 1;
 }
 
 int32_t RegistryDatabase::switchToWal()

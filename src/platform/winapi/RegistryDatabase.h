@@ -4,6 +4,7 @@
 // A process keeps one connection per store, shared by its threads: each call below runs whole under the
 // connection's lock, and every write is its own committed transaction.
 
+#include "platform/winapi/RegistryStoreFile.h"
 #include "platform/winapi/winerror.h"
 
 #include <cstdint>
@@ -17,12 +18,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-enum class Hive
-{
-    CurrentUser,
-    LocalMachine
-};
 
 class RegistryDatabase
 {
@@ -42,10 +37,9 @@ public:
 
     // The process's connection to the hive's store, opened on first use and kept until the program or library
     // unloads. With createStore a missing folder and file are made; the user's hive is always made, since its root
-    // key exists from the first call on. A store the process may not write is opened afresh for each caller.
+    // key exists from the first call on. A store the process may not write, or that cannot be written where it
+    // lies (a full disk, a read-only folder), is opened to be read only, afresh for each caller.
     static int32_t connect(Hive hive, bool createStore, std::shared_ptr<RegistryDatabase>& result);
-    // The store file of a hive, after VARNOK_REGISTRY_DIR.
-    static std::string storeFile(Hive hive);
 
     bool readOnly() const;
 
@@ -71,9 +65,13 @@ private:
 
     class Statement;
     static int32_t open(Hive hive, bool createStore, std::unique_ptr<RegistryDatabase>& result);
+    static int32_t openForWriting(Hive hive, const std::string& file, std::unique_ptr<RegistryDatabase>& result);
+    // A store that cannot be written here, opened to be read only.
+    static int32_t openForReading(const std::string& file, std::unique_ptr<RegistryDatabase>& result);
     // For a connection given up while the process runs on: its close neither checkpoints nor removes the
     // write-ahead log, which may by then belong to another store at the same path; the log keeps every commit.
     void leaveFilesAlone();
+    int32_t schemaVersion(int64_t& result);
     int32_t prepareSchema(Hive hive);
     int32_t exec(const char* sql);
     int32_t switchToWal();
@@ -102,6 +100,8 @@ private:
     }
 
     sqlite3* mDb;
+    // Opened to be read only, though SQLite itself may write the file.
+    bool mReadOnly = false;
     std::mutex mMutex;
     // Prepared statements by their text, kept for reuse while not in use.
     std::unordered_map<std::string_view, sqlite3_stmt*> mStatements;
