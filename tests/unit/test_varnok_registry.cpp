@@ -139,6 +139,23 @@ TEST_F(VarnokRegistryTest, SaveStoresTheTextWithItsNulAndReportsEveryFailure)
     EXPECT_EQ(get("Software\\KORVAL\\Pelmora", "Three", "default"), "default");
 }
 
+// The check tells a store that cannot be read from a new or empty one, which the getters answer alike.
+TEST_F(VarnokRegistryTest, TheStoreCheckTellsAStoreThatCannotBeReadFromANewOne)
+{
+    const auto check = function<int32_t (*)()>("reg_CheckSettingsStore");
+    testenv::freshRegistryDir();
+    EXPECT_EQ(check(), ERROR_SUCCESS) << "a new store";
+    ASSERT_EQ(save("Software\\KORVAL\\Pelmora", "Language", "1"), 0);
+    EXPECT_EQ(check(), ERROR_SUCCESS) << "a store holding values";
+
+    testenv::freshRegistryDir();
+    QFile broken(QString::fromStdString(registryStoreFile(Hive::CurrentUser)));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("not a database").repeated(100));
+    broken.close();
+    EXPECT_EQ(check(), ERROR_BADDB) << "a damaged store";
+}
+
 TEST_F(VarnokRegistryTest, SimpleFunctionsUseTheProgramSettingsKey)
 {
     Variable app("");
