@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -132,8 +133,9 @@ QList<QByteArray> referenceBytes(char32_t code, bool utf8)
     if (cp1252::toUnicode(static_cast<unsigned char>(byte)) == code) {
         forms.append(QByteArray(1, byte));
     }
-    if (code < 0x100) {
-        forms.append(QByteArray(1, static_cast<char>(code)));
+    // Most codes below 256 are the same byte both ways: one form is enough.
+    if (const QByteArray old(1, static_cast<char>(code)); code < 0x100 && !forms.contains(old)) {
+        forms.append(old);
     }
     return forms;
 }
@@ -146,48 +148,89 @@ enum class Match
     CutOff
 };
 
-// Whether the text from "at" on spells the target's bytes from "from" on, each byte in any of its echo forms;
-// "end" is where a whole echo ends.
-Match matchFrom(QStringView text, qsizetype at, const Target& target, qsizetype from, qsizetype& end)
+// Finds where a text spells a target's bytes, each byte in any of its echo forms. Whether the text from one
+// position on spells the bytes from one index on depends on those two numbers alone, so within one start each pair
+// is worked out once: an answer built to make the forms branch costs time in proportion to its length, never
+// exponential time.
+class EchoMatcher
 {
-    if (from == target.bytes.size()) {
-        end = at;
-        return Match::Whole;
+public:
+    EchoMatcher(QStringView text, const Target& target) : mText(text), mTarget(target) {}
+
+    // Whether an echo starts at "at"; "end" is where a whole one ends.
+    Match matchAt(qsizetype at, qsizetype& end)
+    {
+        if (!mKnown.empty()) {
+            mKnown.clear();
+        }
+        return search(at, 0, end);
     }
-    if (at == text.size()) {
-        return Match::CutOff;
-    }
-    const auto byte = static_cast<unsigned char>(target.bytes.at(from));
-    const QChar ch = text.at(at);
-    // An escape the end of the text may have cut off.
-    bool cutOff = (ch == QLatin1Char('%') || ch == QLatin1Char('&')) && text.size() - at < LongestEscape;
-    const auto tryNext = [&](qsizetype nextAt, qsizetype nextFrom) {
-        const Match next = matchFrom(text, nextAt, target, nextFrom, end);
-        cutOff = cutOff || next == Match::CutOff;
-        return next == Match::Whole;
+
+private:
+    struct Outcome
+    {
+        Match match = Match::None;
+        qsizetype end = 0;
     };
-    if (ch.unicode() == cp1252::toUnicode(byte) || (byte == ' ' && ch == QLatin1Char('+'))) {
-        if (tryNext(at + 1, from + 1)) {
+
+    Match matchFrom(qsizetype at, qsizetype from, qsizetype& end)
+    {
+        const qsizetype key = at * (mTarget.bytes.size() + 1) + from;
+        if (const auto known = mKnown.find(key); known != mKnown.end()) {
+            end = known->second.end;
+            return known->second.match;
+        }
+        const Match match = search(at, from, end);
+        mKnown.emplace(key, Outcome{match, end});
+        return match;
+    }
+
+    Match search(qsizetype at, qsizetype from, qsizetype& end)
+    {
+        if (from == mTarget.bytes.size()) {
+            end = at;
             return Match::Whole;
         }
-    }
-    if (ch == QLatin1Char('%') && text.size() - at >= 3) {
-        const int high = hexValue(text.at(at + 1));
-        const int low = hexValue(text.at(at + 2));
-        if (high >= 0 && low >= 0 && high * 16 + low == byte && tryNext(at + 3, from + 1)) {
-            return Match::Whole;
+        if (at == mText.size()) {
+            return Match::CutOff;
         }
-    }
-    if (const auto reference = characterReference(text, at)) {
-        for (const QByteArray& bytes : referenceBytes(reference->first, target.utf8)) {
-            if (QByteArrayView(target.bytes).sliced(from).startsWith(bytes) &&
-                tryNext(at + reference->second, from + bytes.size())) {
+        const auto byte = static_cast<unsigned char>(mTarget.bytes.at(from));
+        const QChar ch = mText.at(at);
+        // An escape the end of the text may have cut off.
+        bool cutOff = (ch == QLatin1Char('%') || ch == QLatin1Char('&')) && mText.size() - at < LongestEscape;
+        const auto tryNext = [&](qsizetype nextAt, qsizetype nextFrom) {
+            const Match next = matchFrom(nextAt, nextFrom, end);
+            cutOff = cutOff || next == Match::CutOff;
+            return next == Match::Whole;
+        };
+        if (ch.unicode() == cp1252::toUnicode(byte) || (byte == ' ' && ch == QLatin1Char('+'))) {
+            if (tryNext(at + 1, from + 1)) {
                 return Match::Whole;
             }
         }
+        if (ch == QLatin1Char('%') && mText.size() - at >= 3) {
+            const int high = hexValue(mText.at(at + 1));
+            const int low = hexValue(mText.at(at + 2));
+            if (high >= 0 && low >= 0 && high * 16 + low == byte && tryNext(at + 3, from + 1)) {
+                return Match::Whole;
+            }
+        }
+        if (const auto reference = characterReference(mText, at)) {
+            for (const QByteArray& bytes : referenceBytes(reference->first, mTarget.utf8)) {
+                if (QByteArrayView(mTarget.bytes).sliced(from).startsWith(bytes) &&
+                    tryNext(at + reference->second, from + bytes.size())) {
+                    return Match::Whole;
+                }
+            }
+        }
+        return cutOff ? Match::CutOff : Match::None;
     }
-    return cutOff ? Match::CutOff : Match::None;
-}
+
+    QStringView mText;
+    const Target& mTarget;
+    // What is known from the current start, by position and index.
+    std::unordered_map<qsizetype, Outcome> mKnown;
+};
 
 // Base64 of the bytes at each of the three alignments: the characters that depend on these bytes alone, and how
 // many characters before and after them carry a part of the bytes too. The bytes' own Base64, padding included,
@@ -237,9 +280,10 @@ Scan scanEchoes(QStringView text, const QStringList& secrets)
         }
         const QList<Target> targets = {{codepage::toAnsi(secret), false}, {secret.toUtf8(), true}};
         for (const Target& target : targets) {
+            EchoMatcher matcher(text, target);
             for (qsizetype at = 0; at < text.size(); ++at) {
                 qsizetype end = 0;
-                const Match match = matchFrom(text, at, target, 0, end);
+                const Match match = matcher.matchAt(at, end);
                 if (match == Match::Whole) {
                     scan.echoes.append({at, end - at});
                 } else if (match == Match::CutOff) {

@@ -92,6 +92,37 @@ TEST(SecretMask, LeavesShortSecretsAndNearMissesAlone)
     }
 }
 
+// An answer that echoes a long secret in escapes, all but its last character, then a wrong one: a near miss to
+// leave alone, whichever escape it uses, and the whole echo after it still hidden. Each escape form is matched once
+// per place, so this takes no longer than any other answer of its length.
+TEST(SecretMask, ANearMissInEscapesOfALongSecretIsLeftAloneQuickly)
+{
+    const QString secret = QStringLiteral("s3cret-pass-").repeated(6).left(64);
+    using Escape = QString (*)(char16_t);
+    const std::pair<const char*, Escape> forms[] = {
+        {"decimal reference", [](char16_t ch) -> QString { return QStringLiteral("&#%1;").arg(ch); }},
+        {"hexadecimal reference", [](char16_t ch) -> QString { return QStringLiteral("&#x%1;").arg(ch, 0, 16); }},
+        {"percent, upper case", [](char16_t ch) -> QString { return u'%' + QString::number(ch, 16).toUpper(); }},
+        {"percent, lower case", [](char16_t ch) -> QString { return u'%' + QString::number(ch, 16); }},
+    };
+    for (const auto& [name, escape] : forms) {
+        const auto escaped = [escape](const QString& text) {
+            QString result;
+            for (const QChar ch : text) {
+                result += escape(ch.unicode());
+            }
+            return result;
+        };
+        const QString nearMiss = escaped(secret.chopped(1) + u'X');
+        const QString text = QStringLiteral("echo ") + nearMiss + QStringLiteral(" then ") + escaped(secret) +
+                             QStringLiteral(" and that is all");
+        EXPECT_EQ(bsHelper::MaskEchoes(text, {secret}),
+                  QStringLiteral("echo ") + nearMiss + QStringLiteral(" then ***** and that is all"))
+            << name;
+        EXPECT_EQ(bsHelper::MaskableLength(text, {secret}), text.size()) << name;
+    }
+}
+
 TEST(SecretMask, HoldsBackTheEndThatMayContinueAnEcho)
 {
     struct Case
