@@ -15,10 +15,12 @@ ServiceUrl ParseServiceUrl(const QString& url)
         text.prepend(text.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") : QStringLiteral("http://"));
     }
     const QUrl parsed(text);
+    // Any user information is refused, even an empty name before a password or an "@" alone: a secret in the URL
+    // would travel in the clear, and "name@host" can dress one host up as another.
     const QString scheme = parsed.scheme();
     const QString host = parsed.host(QUrl::FullyEncoded);
     if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
-        host.isEmpty() || !parsed.userName().isEmpty() || !parsed.password().isEmpty()) {
+        host.isEmpty() || parsed.authority().contains(QLatin1Char('@'))) {
         return {};
     }
     ServiceUrl service;
