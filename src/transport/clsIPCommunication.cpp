@@ -109,6 +109,9 @@ struct clsIPCommunication::Private
     void applyEndRule(qsizetype previousSize);
     bool contentLengthMet() const;
     bool contentLengthShort() const;
+    bool bodyBegun() const;
+    // A status that never carries a body (1xx, 204, 304).
+    bool announcesNoBody() const;
 
     QString maskRequest(const QString& request) const;
     // The writes below never throw: a line that cannot be written is lost and the exchange goes on.
@@ -455,12 +458,26 @@ void clsIPCommunication::Private::applyEndRule(qsizetype previousSize)
         mBolAnswerDone = contentLengthMet();
     } else {
         // First data: take what follows until the Content-Length is met, the server closes, or, once the header
-        // block is complete and announces no length, it falls quiet.
+        // block is complete and announces no length, it falls quiet after the body has begun: a body may follow its
+        // header block after a pause.
         mBolAnswerDone = contentLengthMet();
-        if (headerEnd >= 0 && contentLength < 0) {
+        if (headerEnd >= 0 && contentLength < 0 && (bodyBegun() || announcesNoBody())) {
             quietTimer.start(gWaitLimits.quietGap);
         }
     }
+}
+
+bool clsIPCommunication::Private::bodyBegun() const
+{
+    return headerEnd >= 0 && answer.size() > headerEnd + EmptyLine.size();
+}
+
+bool clsIPCommunication::Private::announcesNoBody() const
+{
+    QString code;
+    QString statusText;
+    bsHelper::ParseStatusLine(answer.left(headerEnd + EmptyLine.size()), code, statusText);
+    return code.startsWith(QLatin1Char('1')) || code == QStringLiteral("204") || code == QStringLiteral("304");
 }
 
 bool clsIPCommunication::Private::contentLengthMet() const

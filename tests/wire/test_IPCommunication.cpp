@@ -182,6 +182,8 @@ TEST_F(IPCommunication, AnswerIsJudgedOnlyWhenComplete)
     };
     const Case cases[] = {
         {"refusal late after the headers", 0, {length, "ERR: 001"}, false, 1},
+        {"body late after a header block without length", 0, {"HTTP/1.0 200 OK\r\n\r\n", "FAIL: no credit"}, false, 1},
+        {"header block announcing no body", 0, {"HTTP/1.0 204 No Content\r\n\r\n"}, false, 1},
         {"status line split by a pause", 0, {"HTTP/1.0 2", "00 OK\r\n\r\nID: 1"}, true, 1},
         {"header block split by a pause", 0, {"HTTP/1.0 200 OK\r\n", "\r\nID: 1"}, true, 1},
         {"close before the announced length", 0, {length, "ERR"}, true, 4},

@@ -3,10 +3,16 @@
 // whatever the values hold, one request for many recipients, the forwarding gateway, and no form of a secret in
 // the logs, the outcome or the terminal.
 
+#include "app/SendAndLog.h"
+#include "app/clsSettings.h"
+#include "app/globals.h"
 #include "platform/codepage.h"
 #include "support/DriverWire.h"
+#include "support/TestEnvironment.h"
 #include "transport/Encoders.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -14,6 +20,8 @@
 #include <map>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // Judged as an acceptance by each of the seven drivers.
 const QByteArray Accepted =
@@ -466,5 +474,49 @@ TEST_F(XmlFormDrivers, SendFromTheCommandLineThroughEachProvider)
             const QStringList leaks = run->leaks(forms);
             EXPECT_TRUE(leaks.isEmpty()) << c.row << ": " << leaks.join(QStringLiteral(", ")).toStdString();
         }
+    }
+}
+
+// A body that follows its header block after a pause is judged whole, under each end rule, and logged so.
+TEST_F(XmlFormDrivers, ABodyAfterAPauseIsJudgedWholeAndLoggedSo)
+{
+    struct Case
+    {
+        const char* rule;
+        qint32 row;
+        bool port;
+        QByteArray head;
+        QByteArray body;
+        bool sent;
+        const char* message;
+    };
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+    const Case cases[] = {
+        {"first data, HSLSMS refusing", 17, true, head, "<html><body>FAIL: insufficient credit</body></html>", false,
+         "FAIL: insufficient credit"},
+        {"first data, ASPSMS accepting", 11, true, head, "<ErrorCode>1</ErrorCode>", true, "SMS send successfully"},
+        {"html close, EDIS refusing", 3, false, head, "<html><h1>ERROR 7</h1></html>", false, "ERROR 7"},
+        {"content length, SMSCREATOR refusing", 9, false, "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n", "ERROR:42",
+         false, "42"},
+    };
+    QTemporaryDir folder;
+    const QString previousSmsLog = std::exchange(SmsLogFile, folder.filePath(QStringLiteral("SMSLOG.TXT")));
+    const auto restoreSmsLog = qScopeGuard([&previousSmsLog] { SmsLogFile = previousSmsLog; });
+    Settings->setDoLogSMS(true);
+    wire.server().setCloseAfterAnswer(false);
+    for (const Case& c : cases) {
+        configure(c.row, c.port, QStringLiteral("/send"),
+                  {{"Account", QStringLiteral("shop")}, {"Login", QStringLiteral("s3cret-pw")}});
+        wire.server().setAnswerChunks({c.head, c.body}, 800ms);
+        const std::unique_ptr<iSMSGateWay> driver = DriverWire::create(c.row);
+        const bsHelper::SendResult result =
+            bsHelper::SendAndLog(*driver, QStringLiteral("0041791111111"), QStringLiteral("Hi"), false);
+        EXPECT_EQ(result.sent, c.sent) << c.rule;
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.message)))
+            << c.rule << ": " << result.message.toStdString();
+        const QStringList rows = QString::fromLatin1(testenv::readFile(SmsLogFile)).split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(rows.value(rows.size() - 2)
+                        .contains(c.sent ? QStringLiteral("\tHi\tTrue\t") : QStringLiteral("\tHi\tFalse\t")))
+            << c.rule << ": " << rows.value(rows.size() - 2).toStdString();
     }
 }
