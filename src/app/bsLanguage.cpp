@@ -89,6 +89,7 @@ constexpr std::array Catalogue = {
     CatalogueEntry{69, u"Enter message to send", u"Nachricht, die gesendet werden soll"},
     CatalogueEntry{70, u"Not a valid number!", u"Keine gültige Mobilrufnummer!"},
     CatalogueEntry{71, u"No text!", u"Kein Text angegeben!"},
+    CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

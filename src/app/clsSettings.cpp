@@ -1,6 +1,8 @@
 #include "app/clsSettings.h"
 
 #include "app/LeadingNumber.h"
+#include "app/ProgramError.h"
+#include "app/bsLanguage.h"
 #include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "platform/LocaleCountryCode.h"
@@ -9,6 +11,8 @@
 namespace {
 
 const QString RunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+// Message number.
+constexpr qint32 SettingsNotSaved = 72;
 
 QString flag(bool value)
 {
@@ -66,19 +70,26 @@ bool clsSettings::WriteSettings()
     write(QStringLiteral("AddKey"), QString::number(mLngAddKey));
     write(QStringLiteral("CountryCode"), mStrCountryCode);
     write(QStringLiteral("Language"), QString::number(CurrentLanguage));
-    WriteAutostartEntry();
-    return stored;
+    return WriteAutostartEntry() && stored;
 }
 
-void clsSettings::WriteAutostartEntry() const
+void clsSettings::Save()
+{
+    if (!WriteSettings()) {
+        throw ProgramError(ErrorNumber::PathFileAccess, QStringLiteral("varnok"),
+                           bsLanguage::GetText(SettingsNotSaved));
+    }
+}
+
+bool clsSettings::WriteAutostartEntry() const
 {
     // Written on every save, so a moved program file is registered again.
     if (mBolAutoStart) {
-        varnok::reg_SaveSettingString(RunKey, AppTitle, programfile::path());
-        return;
+        return varnok::reg_SaveSettingString(RunKey, AppTitle, programfile::path()) == 0;
     }
     // Turned off: an existing entry is emptied, never deleted; an absent one stays absent.
     if (!varnok::reg_GetSettingString(RunKey, AppTitle, QString()).isEmpty()) {
-        varnok::reg_SaveSettingString(RunKey, AppTitle, QString());
+        return varnok::reg_SaveSettingString(RunKey, AppTitle, QString()) == 0;
     }
+    return true;
 }

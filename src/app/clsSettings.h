@@ -16,6 +16,8 @@ public:
     void ReadSettings();
     // True when every value under the program's key was stored; the autostart entry is written as well.
     bool WriteSettings();
+    // WriteSettings for the windows: a value that was not stored throws error 75 with the catalogue's text for it.
+    void Save();
 
     bool GotoSysTray() const { return mBolGotoSysTray; }
     void setGotoSysTray(bool value) { mBolGotoSysTray = value; }
@@ -35,7 +37,7 @@ public:
     void setCountryCode(const QString& value) { mStrCountryCode = value; }
 
 private:
-    void WriteAutostartEntry() const;
+    bool WriteAutostartEntry() const;
 
     QString mStrKey;
     bool mBolGotoSysTray = false;

@@ -155,11 +155,7 @@ void frmSetupGateway::cmdOK_Click()
     try {
         mPanel->SaveData();
         Settings->setInterface(cbGateway->currentData().toInt());
-        if (!Settings->WriteSettings()) {
-            throw ProgramError(ErrorNumber::PathFileAccess, QStringLiteral("varnok"),
-                               QStringLiteral("The settings could not be saved (") + clsSettings::MainKey() +
-                                   QStringLiteral(")."));
-        }
+        Settings->Save();
         accept();
     } catch (...) {
         bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmSetUpGateWay:cmdOK"), true); });

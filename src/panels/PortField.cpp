@@ -22,7 +22,6 @@ bool isValidPort(const QString& text)
 
 PortField::PortField(QWidget* parent) : QLineEdit(parent)
 {
-    setMaxLength(5);
     // Pasted text is not filtered; it is caught when the field is left.
     bsInput::InstallKeyFilter(this, bsInput::Kind::Digits);
 }

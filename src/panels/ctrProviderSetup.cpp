@@ -7,6 +7,7 @@
 #include "panels/PortField.h"
 #include "ui/CatalogueText.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QStr
         QLineEdit* field = createField(panelRow.field, this);
         field->setObjectName(kind.fieldName);
         if (kind.maxLength > 0) {
-            field->setMaxLength(kind.maxLength);
+            ui::LimitTyping(field, kind.maxLength);
         }
         if (kind.secret) {
             field->setEchoMode(QLineEdit::Password);
@@ -76,7 +77,7 @@ void ctrProviderSetup::Init()
 void ctrProviderSetup::ShowData()
 {
     for (const Row& row : std::as_const(mRows)) {
-        row.field->setText(varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName, row.defaultText));
+        ui::SetWholeText(row.field, varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName, row.defaultText));
         // Shown from its beginning, as a long URL is read.
         row.field->setCursorPosition(0);
     }

@@ -19,6 +19,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramVersion.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 #include "ui/WindowFont.h"
 #include "ui/bsInput.h"
 #include "ui/clsSystray.h"
@@ -150,7 +151,7 @@ void frmMain::CreateControls()
     lblCountryCode = place(new QLabel(QStringLiteral("CountryCode"), this), QStringLiteral("lblCountryCode"),
                            TwipsRect(90, 2790, 1290, 195));
     txCountryCode = place(new QLineEdit(this), QStringLiteral("txCountryCode"), TwipsRect(45, 3015, 645, 285));
-    txCountryCode->setMaxLength(CountryCodeLength);
+    ui::LimitTyping(txCountryCode, CountryCodeLength);
     txCountryCode->installEventFilter(this);
     // Never translated.
     cmdLanguage = place(new QPushButton(QStringLiteral("EN - DE"), this), QStringLiteral("cmdLanguage"),
@@ -181,7 +182,7 @@ void frmMain::Form_Load()
         chk[1]->setChecked(Settings->DoLog());
         chk[3]->setChecked(Settings->DoLogSMS());
         chk[2]->setChecked(Settings->GotoSysTray());
-        txCountryCode->setText(Settings->CountryCode());
+        ui::SetWholeText(txCountryCode, Settings->CountryCode());
         mBolLoaded = true;
     } catch (...) {
         bsLogFile::LogError(QStringLiteral("frmMain:Form_Load"), true);
@@ -322,10 +323,10 @@ void frmMain::SaveOptions()
         if (txCountryCode->text().startsWith(CountryPrefix)) {
             Settings->setCountryCode(txCountryCode->text());
         }
-        Settings->WriteSettings();
+        Settings->Save();
         ApplyCaptureSettings();
     } catch (...) {
-        bsHelper::ShowMessageBox(CurrentErrorDescription(), bsHelper::BoxIcon::Error);
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:SaveOptions"), true); });
     }
 }
 
@@ -342,7 +343,7 @@ void frmMain::ShowCapturedRecipient(const std::optional<QString>& recipient)
 {
     frmSMSSender* dialog = frmSMSSender::Load();
     if (recipient) {
-        dialog->txRecipient()->setText(*recipient);
+        ui::SetWholeText(dialog->txRecipient(), *recipient);
     }
     dialog->ShowDialog();
     // The user works in another application: the dialog takes the focus, so the message can be typed at once.
@@ -427,7 +428,11 @@ void frmMain::cmdLanguage_Click()
         const bsHelper::DeferClose whileAsking;
         dialog.exec();
     });
-    bsHelper::IgnoreErrors([] { Settings->WriteSettings(); });
+    try {
+        Settings->Save();
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmMain:cmdLanguage"), true); });
+    }
     bsHelper::IgnoreErrors([this] { SetTexts(); });
 }
 

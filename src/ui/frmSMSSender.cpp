@@ -14,6 +14,7 @@
 #include "ui/DialogHelpers.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 #include "ui/WindowFont.h"
 #include "ui/bsInput.h"
 #include "ui/clsTextTemplates.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -102,14 +105,14 @@ void frmSMSSender::CreateControls()
     mTxRecipient = new QLineEdit(picBottom);
     mTxRecipient->setObjectName(QStringLiteral("txRecipient"));
     mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
-    mTxRecipient->setMaxLength(RecipientLength);
+    ui::LimitTyping(mTxRecipient, RecipientLength);
     lblMessage = new QLabel(QStringLiteral("Message"), picBottom);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->move(ui::Pixels(135), ui::Pixels(675));
     mTxMessage = new QLineEdit(picBottom);
     mTxMessage->setObjectName(QStringLiteral("txMessage"));
     mTxMessage->setGeometry(TwipsRect(1395, 630, 7035, 360));
-    mTxMessage->setMaxLength(MessageLength);
+    ui::LimitTyping(mTxMessage, MessageLength);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -198,7 +201,10 @@ bool frmSMSSender::event(QEvent* event)
 void frmSMSSender::Form_Activate()
 {
     bsHelper::IgnoreErrors([this] {
-        if (mTxRecipient->text().isEmpty()) {
+        // Back from the box that refused the input: the field it named keeps the focus.
+        if (QLineEdit* refused = std::exchange(mRefusedField, nullptr)) {
+            bsHelper::FocusTextBox(refused);
+        } else if (mTxRecipient->text().isEmpty()) {
             mTxRecipient->setFocus(Qt::ActiveWindowFocusReason);
         } else {
             mTxMessage->setFocus(Qt::ActiveWindowFocusReason);
@@ -208,7 +214,7 @@ void frmSMSSender::Form_Activate()
 
 void frmSMSSender::cmdTemplate_Click(qint32 index)
 {
-    bsHelper::IgnoreErrors([this, index] { mTxMessage->setText(Templates->Item(index)); });
+    bsHelper::IgnoreErrors([this, index] { ui::SetWholeText(mTxMessage, Templates->Item(index)); });
 }
 
 void frmSMSSender::cmdOK_Click()
@@ -219,14 +225,12 @@ void frmSMSSender::cmdOK_Click()
     try {
         const QString text = mTxMessage->text();
         if (text.isEmpty()) {
-            bsHelper::ShowMessageBox(bsLanguage::GetText(NoText), bsHelper::BoxIcon::Error);
-            bsHelper::FocusTextBox(mTxMessage);
+            RefuseInput(NoText, mTxMessage);
             return;
         }
         const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text(), Settings->CountryCode());
         if (!bsHelper::IsValidNumber(recipient)) {
-            bsHelper::ShowMessageBox(bsLanguage::GetText(NotAValidNumber), bsHelper::BoxIcon::Error);
-            bsHelper::FocusTextBox(mTxRecipient);
+            RefuseInput(NotAValidNumber, mTxRecipient);
             return;
         }
         SendMessage(recipient, text);
@@ -235,6 +239,13 @@ void frmSMSSender::cmdOK_Click()
     }
     mBolBusy = false;
     accept();
+}
+
+void frmSMSSender::RefuseInput(qint32 message, QLineEdit* field)
+{
+    mRefusedField = field;
+    bsHelper::ShowMessageBox(bsLanguage::GetText(message), bsHelper::BoxIcon::Error);
+    bsHelper::FocusTextBox(field);
 }
 
 void frmSMSSender::SendMessage(const QString& recipient, const QString& text)

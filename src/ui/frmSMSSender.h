@@ -41,6 +41,8 @@ private:
     void Form_Activate();
     void cmdTemplate_Click(qint32 index);
     void cmdOK_Click();
+    // Shows the message that refuses the input and puts the focus into the field it names.
+    void RefuseInput(qint32 message, QLineEdit* field);
     // The send itself, from the wait cursor to the outcome box.
     void SendMessage(const QString& recipient, const QString& text);
 
@@ -55,4 +57,6 @@ private:
     QPushButton* cmdCancel;
     int mRunningTop = 0;
     bool mBolBusy = false;
+    // The field named by the last refusal, until the dialog is active again after its box.
+    QLineEdit* mRefusedField = nullptr;
 };

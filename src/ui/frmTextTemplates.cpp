@@ -6,6 +6,7 @@
 #include "ui/CatalogueText.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 #include "ui/WindowFont.h"
 #include "ui/bsInput.h"
 #include "ui/clsTextTemplates.h"
@@ -77,8 +78,8 @@ void frmTextTemplates::Form_Load()
     for (int i = 1; i <= Templates->Count(); ++i) {
         const auto index = static_cast<std::size_t>(i - 1);
         mLblIx[index]->setText(QString::number(i) + QLatin1Char(')'));
-        mTx[index]->setMaxLength(MaxTemplateLength);
-        mTx[index]->setText(Templates->Item(i));
+        ui::LimitTyping(mTx[index], MaxTemplateLength);
+        ui::SetWholeText(mTx[index], Templates->Item(i));
         // Shown from its beginning.
         mTx[index]->setCursorPosition(0);
     }

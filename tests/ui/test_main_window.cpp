@@ -4,6 +4,7 @@
 #include "app/bsLanguage.h"
 #include "gateways/iSMSGateWay.h"
 #include "support/ProgramFixture.h"
+#include "support/SqliteStore.h"
 #include "support/UrlCatcher.h"
 #include "ui/clsSystray.h"
 #include "ui/frSwitchLanguage.h"
@@ -252,6 +253,54 @@ TEST_F(MainWindowTest, TheLanguageButtonSwitchesTheTextsAndStoresTheLanguage)
     EXPECT_EQ(control<QPushButton>(window, "cmdChangeGateway")->toolTip(),
               QStringLiteral("Ändern des eingestellten SMS Gateway"));
     EXPECT_EQ(control<QPushButton>(window, "cmdLanguage")->text(), QStringLiteral("EN - DE"));
+}
+
+TEST_F(MainWindowTest, ASaveTheStoreRefusesShowsTheErrorBoxAndLogsTheErrorLine)
+{
+    struct Case
+    {
+        const char* refusedValue;
+        const char* button;
+        QString box;
+        QString logLine;
+    };
+    const Case cases[] = {
+        {"LogSMS", "chk(3)", QStringLiteral("The settings could not be saved."),
+         QStringLiteral("frmMain:SaveOptions No=75 Src=varnok Desc=The settings could not be saved.")},
+        // The autostart entry is written with the options.
+        {"Pelmora", "chk(0)", QStringLiteral("The settings could not be saved."),
+         QStringLiteral("frmMain:SaveOptions No=75")},
+        // The language is stored after the switch, so the box speaks the new one.
+        {"Language", "cmdLanguage", QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."),
+         QStringLiteral("frmMain:cmdLanguage No=75")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.refusedValue);
+        frmMain* window = start();
+        ASSERT_NE(window, nullptr);
+        SqliteStore::RefuseWrites(QString::fromLatin1(test.refusedValue));
+        mBoxes.clear();
+        if (QString::fromLatin1(test.button) == QStringLiteral("cmdLanguage")) {
+            QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->opt(bsLanguage::German)->click();
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            QTest::mouseClick(control<QPushButton>(window, test.button), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(control<QCheckBox>(window, test.button), Qt::LeftButton, {}, QPoint(6, 10));
+        }
+        SqliteStore::AllowWrites();
+        ASSERT_EQ(mBoxes.size(), 1);
+        EXPECT_EQ(mBoxes[0].text, test.box);
+        EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+        EXPECT_TRUE(appLog().contains(test.logLine)) << appLog().toStdString();
+
+        // The next case starts from a fresh store and program.
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainWindowTest, F1OpensTheHelpFileWithoutTakingTheKey)

@@ -123,6 +123,10 @@ TEST_F(SendDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent)
 {
     useFakeGateway(mServer);
     frmSMSSender* dialog = openDialog();
+    // The box takes the activation while it shows, and the dialog gets it back when the box closes.
+    QWidget box;
+    box.show();
+    mOnBox = [&box](const QString&) { QApplication::setActiveWindow(&box); };
     struct Case
     {
         QString recipient;
@@ -135,6 +139,8 @@ TEST_F(SendDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent)
         {QStringLiteral("0170 1234567"), QString(), QStringLiteral("No text!"), &frmSMSSender::txMessage},
         {QStringLiteral("Hello you"), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"),
          &frmSMSSender::txRecipient},
+        {QStringLiteral("Hallo Testabcdef"), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"),
+         &frmSMSSender::txRecipient},
         {QString(), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"), &frmSMSSender::txRecipient},
         {QStringLiteral("  -  "), QStringLiteral("Hi"), QStringLiteral("Not a valid number!"),
          &frmSMSSender::txRecipient},
@@ -143,6 +149,7 @@ TEST_F(SendDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent)
         mBoxes.clear();
         type(dialog, test.recipient, test.text);
         QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+        QApplication::setActiveWindow(dialog);
         ASSERT_EQ(mBoxes.size(), 1);
         EXPECT_EQ(mBoxes[0].text, test.message);
         EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
