@@ -263,9 +263,11 @@ int32_t RegistryDatabase::openForWriting(Hive hive, const std::string& file, std
     // A connection kept for the whole run does without the preallocated small-allocation pool: the store's few
     // statements do not need it, and it would stay resident.
     sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
-    // A returned write is on the disk: each commit is synced. The write-ahead log is cut back to a small size
-    // whenever it starts over, so a long run does not leave a large one behind.
-    for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA journal_size_limit = 1048576"}) {
+    // A returned write is on the disk: each commit is synced. The write-ahead log is folded back into the store
+    // every 256 pages and cut back to 1 MiB whenever it starts over, so a long run neither leaves a large log behind
+    // nor pays for one large checkpoint at a time.
+    for (const char* pragma :
+         {"PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 256", "PRAGMA journal_size_limit = 1048576"}) {
         if (const int32_t set = database->exec(pragma); set != ERROR_SUCCESS) {
             return set;
         }
