@@ -4,7 +4,6 @@
 #include "app/ProgramError.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "platform/codepage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -266,7 +265,7 @@ bool WriteAppLog(const QString& text, bool force)
     if (!AppLogOn(force)) {
         return true;
     }
-    return appendEntry(AppLogFile, codepage::toAnsi(timeStamp() + QLatin1Char('*') + text + CrLf));
+    return appendEntry(AppLogFile, (timeStamp() + QLatin1Char('*') + text + CrLf).toUtf8());
 }
 
 bool WriteTrace(bool sent, const QString& head, const QString& body)
@@ -275,8 +274,9 @@ bool WriteTrace(bool sent, const QString& head, const QString& body)
         return true;
     }
     const QString direction = sent ? QStringLiteral("S*") : QStringLiteral("R*");
-    return appendEntry(TraceFile, codepage::toAnsi(timeStamp() + QLatin1Char('*') + direction + head +
-                                                   QLatin1Char('*') + CrLf + body + CrLf));
+    return appendEntry(
+        TraceFile,
+        (timeStamp() + QLatin1Char('*') + direction + head + QLatin1Char('*') + CrLf + body + CrLf).toUtf8());
 }
 
 void LogError(const QString& place, bool showBox)
@@ -300,7 +300,7 @@ bool WriteSmsLog(const QString& target, const QString& text, bool success, const
                         (success ? QStringLiteral("True") : QStringLiteral("False")) + tab +
                         smsLogField(serverMessage) + CrLf;
     // The lock is held while the length is asked and the row written, so two writers cannot both add the header.
-    return appendEntry(SmsLogFile, codepage::toAnsi(row), smsLogHeaderFor);
+    return appendEntry(SmsLogFile, row.toUtf8(), smsLogHeaderFor);
 }
 
 Clock SetClock(Clock clock)

@@ -1,6 +1,6 @@
 #pragma once
 // The three log files in the data folder: application log, trace of every exchange, and the SMS log. Each entry
-// is one append to a file opened and closed for it (or kept open, see KeepOpen), in Windows-1252 with CR LF line ends;
+// is one append to a file opened and closed for it (or kept open, see KeepOpen), in UTF-8 with CR LF line ends;
 // the files are created 0600 and never followed through a symbolic link. An entry is written whole or not at all. A log
 // that cannot be written never stops its caller: the writer returns false and the first failure of the run is reported.
 

@@ -136,7 +136,7 @@ DriverWire::CommandLineRun DriverWire::sendFromCommandLine(qint32 gateway, const
     QProcess program;
     runProgram(program, {QStringLiteral("--send"), number, text});
     const auto dataFile = [&documents](const char* name) {
-        return codepage::fromAnsi(
+        return QString::fromUtf8(
             testenv::readFile(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name))));
     };
     return {.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,

@@ -2,7 +2,6 @@
 
 #include "app/clsSettings.h"
 #include "app/globals.h"
-#include "platform/codepage.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -11,7 +10,7 @@ namespace {
 
 QString readLog(const QString& path)
 {
-    return codepage::fromAnsi(testenv::readFile(path));
+    return QString::fromUtf8(testenv::readFile(path));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "app/globals.h"
 #include "app/varnokbinding.h"
 #include "capture/MouseHook.h"
-#include "platform/codepage.h"
 #include "support/FakeServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/frmMain.h"
@@ -134,12 +133,12 @@ protected:
 
     QString smsLog() const
     {
-        return codepage::fromAnsi(testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/SMSLOG.TXT"))));
+        return QString::fromUtf8(testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/SMSLOG.TXT"))));
     }
 
     QString appLog() const
     {
-        return codepage::fromAnsi(testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))));
+        return QString::fromUtf8(testenv::readFile(mDocuments.filePath(QStringLiteral("Pelmora/APPLOG.TXT"))));
     }
 
     QStringList boxTexts() const

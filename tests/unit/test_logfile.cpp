@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(LogFileTest, ApplicationLogLinesAndErrorLinesMatchTheGoldenBytes)
+TEST_F(LogFileTest, ApplicationLogLinesAndErrorLinesMatchTheGoldenBytesInUtf8)
 {
     bsLogFile::WriteAppLog(QStringLiteral("Start:Pelmora"), false);
     logError(91, QStringLiteral("Pelmora"), QStringLiteral("Object variable not set"), false);
@@ -83,8 +83,8 @@ TEST_F(LogFileTest, ApplicationLogLinesAndErrorLinesMatchTheGoldenBytes)
     EXPECT_EQ(contents(AppLogFile), QByteArray("2007-05-14T09:03:07*Start:Pelmora\r\n"
                                                "2007-05-14T09:03:07*frmMain:Init No=91 Src=Pelmora "
                                                "Desc=Object variable not set\r\n"
-                                               "2007-05-14T09:03:07*Gr\xFC\xDF"
-                                               "e \x80\r\n"));
+                                               "2007-05-14T09:03:07*Gr\xC3\xBC\xC3\x9F"
+                                               "e \xE2\x82\xAC\r\n"));
     EXPECT_TRUE(mBoxes.isEmpty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(LogFileTest, TraceRecordsHoldHeadAndBodyAsTheyAre)
     EXPECT_EQ(contents(TraceFile), QByteArray("2007-05-14T09:03:07*S*sms.example:80*\r\n"
                                               "GET /send?to=0049 HTTP/1.0\r\n\r\n\r\n"
                                               "2007-05-14T09:03:07*R*sms.example:80*\r\n"
-                                              "HTTP/1.0 200 OK\r\n\r\nGesch\xE4"
+                                              "HTTP/1.0 200 OK\r\n\r\nGesch\xC3\xA4"
                                               "ft\r\n"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(LogFileTest, SmsLogStartsWithTheHeaderAndJoinsServerLines)
     bsLogFile::WriteSmsLog(QStringLiteral("0044 20"), QStringLiteral("a\tb"), false, QStringLiteral("bad\rx\ny"));
 
     EXPECT_EQ(contents(SmsLogFile), QByteArray("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n"
-                                               "2007-05-14T09:03:07\t00491701234567\tSch\xF6ne Gr\xFC\xDF"
+                                               "2007-05-14T09:03:07\t00491701234567\tSch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F"
                                                "e\tTrue\tOK||ID 17\r\n"
                                                "2007-05-14T09:03:07\t0044 20\ta b\tFalse\tbad|x|y\r\n"));
 }

@@ -97,7 +97,7 @@ protected:
 
     QString dataFile(const char* name) const
     {
-        return codepage::fromAnsi(
+        return QString::fromUtf8(
             testenv::readFile(documents.filePath(QStringLiteral("Pelmora/") + QLatin1String(name))));
     }
 

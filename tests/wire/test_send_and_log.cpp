@@ -47,7 +47,7 @@ protected:
         SmsLogFile = mPreviousSmsLog;
     }
 
-    QString smsLog() const { return codepage::fromAnsi(testenv::readFile(SmsLogFile)); }
+    QString smsLog() const { return QString::fromUtf8(testenv::readFile(SmsLogFile)); }
 
     LogCapture logs{true};
     FakeServer server;
