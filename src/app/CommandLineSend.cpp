@@ -1,6 +1,7 @@
 #include "app/CommandLineSend.h"
 
 #include "app/DataFolder.h"
+#include "app/MessageText.h"
 #include "app/SendAndLog.h"
 #include "app/SettingsStore.h"
 #include "app/bsLanguage.h"
@@ -35,12 +36,18 @@ bool printLine(FILE* stream, const QString& text)
 }
 
 // Checks the input as the send dialog does, sends, and logs the send.
-int send(const QString& number, const QString& text)
+int send(const QString& number, const QString& typed)
 {
+    const QString text = bsHelper::OutgoingText(typed);
     if (text.isEmpty()) {
         printLine(stderr, bsLanguage::GetText(71));
         return BadUsage;
     }
+    if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
+        printLine(stderr, unsendable);
+        return BadUsage;
+    }
+    // Each character left is one that goes out.
     if (text.size() > MaxTextLength) {
         printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
         return BadUsage;

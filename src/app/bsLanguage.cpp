@@ -90,6 +90,8 @@ constexpr std::array Catalogue = {
     CatalogueEntry{70, u"Not a valid number!", u"Keine gültige Mobilrufnummer!"},
     CatalogueEntry{71, u"No text!", u"Kein Text angegeben!"},
     CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
+    CatalogueEntry{73, u"These characters cannot be sent in an SMS:",
+                   u"Diese Zeichen können per SMS nicht gesendet werden:"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

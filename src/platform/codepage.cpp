@@ -29,4 +29,15 @@ QString fromAnsi(const QByteArray& bytes)
     return text;
 }
 
+QList<char32_t> missingCharacters(const QString& text)
+{
+    QList<char32_t> missing;
+    for (const char32_t character : text.toUcs4()) {
+        if (character != U'?' && cp1252::fromUnicode(character) == '?' && !missing.contains(character)) {
+            missing.append(character);
+        }
+    }
+    return missing;
+}
+
 } // namespace codepage

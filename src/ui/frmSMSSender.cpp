@@ -2,6 +2,7 @@
 
 #include "app/IgnoreErrors.h"
 #include "app/MessageBox.h"
+#include "app/MessageText.h"
 #include "app/SendAndLog.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
@@ -223,14 +224,18 @@ void frmSMSSender::cmdOK_Click()
         return;
     }
     try {
-        const QString text = mTxMessage->text();
+        const QString text = bsHelper::OutgoingText(mTxMessage->text());
         if (text.isEmpty()) {
-            RefuseInput(NoText, mTxMessage);
+            RefuseInput(bsLanguage::GetText(NoText), mTxMessage);
+            return;
+        }
+        if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
+            RefuseInput(unsendable, mTxMessage);
             return;
         }
         const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text(), Settings->CountryCode());
         if (!bsHelper::IsValidNumber(recipient)) {
-            RefuseInput(NotAValidNumber, mTxRecipient);
+            RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient);
             return;
         }
         SendMessage(recipient, text);
@@ -241,10 +246,10 @@ void frmSMSSender::cmdOK_Click()
     accept();
 }
 
-void frmSMSSender::RefuseInput(qint32 message, QLineEdit* field)
+void frmSMSSender::RefuseInput(const QString& message, QLineEdit* field)
 {
     mRefusedField = field;
-    bsHelper::ShowMessageBox(bsLanguage::GetText(message), bsHelper::BoxIcon::Error);
+    bsHelper::ShowMessageBox(message, bsHelper::BoxIcon::Error);
     bsHelper::FocusTextBox(field);
 }
 

@@ -42,7 +42,7 @@ private:
     void cmdTemplate_Click(qint32 index);
     void cmdOK_Click();
     // Shows the message that refuses the input and puts the focus into the field it names.
-    void RefuseInput(qint32 message, QLineEdit* field);
+    void RefuseInput(const QString& message, QLineEdit* field);
     // The send itself, from the wait cursor to the outcome box.
     void SendMessage(const QString& recipient, const QString& text);
 

@@ -1,9 +1,12 @@
 #include "ui/frmTextTemplates.h"
 
 #include "app/IgnoreErrors.h"
+#include "app/MessageBox.h"
+#include "app/MessageText.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
 #include "ui/CatalogueText.h"
+#include "ui/DialogHelpers.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 #include "ui/TypingLimit.h"
@@ -101,8 +104,28 @@ void frmTextTemplates::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool frmTextTemplates::CanBeSent()
+{
+    for (int i = 1; i <= Templates->Count(); ++i) {
+        QLineEdit* field = mTx[static_cast<std::size_t>(i - 1)];
+        const QString text = bsHelper::OutgoingText(field->text());
+        if (text == Templates->Item(i)) {
+            continue;
+        }
+        if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
+            bsHelper::ShowMessageBox(unsendable, bsHelper::BoxIcon::Error);
+            bsHelper::FocusTextBox(field);
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmTextTemplates::cmdOK_Click()
 {
+    if (!CanBeSent()) {
+        return;
+    }
     // Either every changed template is stored or, when the store refuses one, none: the editor then stays open.
     std::array<QString, 10> before;
     for (int i = 1; i <= Templates->Count(); ++i) {
@@ -110,7 +133,7 @@ void frmTextTemplates::cmdOK_Click()
     }
     try {
         for (int i = 1; i <= Templates->Count(); ++i) {
-            Templates->setItem(i, mTx[static_cast<std::size_t>(i - 1)]->text());
+            Templates->setItem(i, bsHelper::OutgoingText(mTx[static_cast<std::size_t>(i - 1)]->text()));
         }
         accept();
     } catch (...) {

@@ -25,6 +25,8 @@ protected:
 
 private:
     void Form_Load();
+    // False, after a box naming them, when a changed template holds characters that cannot be sent.
+    bool CanBeSent();
     void cmdOK_Click();
 
     std::array<QLabel*, 10> mLblIx{};

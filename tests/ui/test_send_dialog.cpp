@@ -160,6 +160,42 @@ TEST_F(SendDialogTest, BadInputIsRefusedWithItsMessageAndNothingIsSent)
     EXPECT_TRUE(smsLog().isEmpty());
 }
 
+TEST_F(SendDialogTest, ATextTheCodePageCannotCarryIsRefusedNamingItsCharacters)
+{
+    useFakeGateway(mServer);
+    struct Case
+    {
+        QString text;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
+         QStringLiteral("\u041f (U+041F), \u0440 (U+0440), \u0438 (U+0438), \u0432 (U+0432), \u0435 (U+0435), "
+                        "\u0442 (U+0442)")},
+        {QStringLiteral("\u4f60\u597d"), QStringLiteral("\u4f60 (U+4F60), \u597d (U+597D)")},
+        {QStringLiteral("Hi \U0001F600"), QStringLiteral("\U0001F600 (U+1F600)")},
+    };
+    frmSMSSender* dialog = openDialog();
+    for (const Case& test : cases) {
+        mBoxes.clear();
+        type(dialog, QStringLiteral("0170 1234567"), test.text);
+        QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+        ASSERT_EQ(mBoxes.size(), 1);
+        EXPECT_EQ(mBoxes[0].text, QStringLiteral("These characters cannot be sent in an SMS: ") + test.refusal);
+        EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
+        EXPECT_TRUE(dialog->txMessage()->hasFocus());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(mServer.connectionCount(), 0);
+
+    // An accent typed as a separate mark goes out as the composed character.
+    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Caf\u0065\u0301"));
+    QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+    ASSERT_EQ(mServer.connectionCount(), 1);
+    EXPECT_TRUE(mServer.requests()[0].contains("&text=Caf%E9 HTTP/1.0")) << mServer.requests()[0].toStdString();
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\tCaf\u00e9\tTrue\t")));
+}
+
 TEST_F(SendDialogTest, ASendGoesOutNormalisedIsLoggedShownAndClosesTheDialog)
 {
     useFakeGateway(mServer);

@@ -194,6 +194,32 @@ TEST_F(TemplatesTest, AStoreThatRefusesAWriteKeepsTheEditorOpenAndNothingHalfSto
     EXPECT_EQ(storedTemplate(5), QStringLiteral("new five"));
 }
 
+TEST_F(TemplatesTest, ATemplateWithCharactersThatCannotBeSentIsRefusedAndNothingStored)
+{
+    store(QStringLiteral("Language"), QStringLiteral("1"));
+    start();
+    frmTextTemplates editor;
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    editor.tx(0)->setText(QStringLiteral("Bis gleich"));
+    editor.tx(3)->setText(QStringLiteral("\u5c0f\u5fc3 \U0001F697"));
+    clickOk(editor);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral("Diese Zeichen k\u00f6nnen per SMS nicht gesendet werden: \u5c0f (U+5C0F), "
+                                         "\u5fc3 (U+5FC3), \U0001F697 (U+1F697)")});
+    EXPECT_TRUE(editor.tx(3)->hasFocus());
+    EXPECT_EQ(storedTemplate(1), Absent);
+    EXPECT_EQ(storedTemplate(4), Absent);
+
+    // Composed, a decomposed accent is one the code page holds.
+    editor.tx(3)->setText(QStringLiteral("Caf\u0065\u0301"));
+    clickOk(editor);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(storedTemplate(1), QStringLiteral("Bis gleich"));
+    EXPECT_EQ(storedTemplate(4), QStringLiteral("Caf\u00e9"));
+}
+
 TEST_F(TemplatesTest, ATemplateNumberOutsideOneToTenIsError5)
 {
     start();

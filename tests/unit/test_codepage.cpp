@@ -1,3 +1,6 @@
+#include "app/MessageText.h"
+#include "app/bsLanguage.h"
+#include "app/globals.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -24,4 +27,41 @@ TEST(Codepage, MapsWindows1252BytesBothWays)
 TEST(Codepage, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(codepage::toAnsi(QStringLiteral("a\u0416b\U0001F600c")), QByteArray("a?b?c"));
+}
+
+TEST(Codepage, TheCharactersAMessageCannotCarryAreNamedOnceEachAfterComposing)
+{
+    struct Case
+    {
+        QString typed;
+        QString outgoing;
+        QString refusal;
+    };
+    const QString refusal = QStringLiteral("These characters cannot be sent in an SMS: ");
+    const Case cases[] = {
+        {QStringLiteral("Gr\u00fc\u00dfe \u20ac? \u2122"), QStringLiteral("Gr\u00fc\u00dfe \u20ac? \u2122"), QString()},
+        // A decomposed accent is composed into the character the code page holds.
+        {QStringLiteral("Caf\u0065\u0301"), QStringLiteral("Caf\u00e9"), QString()},
+        {QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440"),
+         QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440"),
+         refusal + QStringLiteral("\u041f (U+041F), \u0440 (U+0440), \u0438 (U+0438), \u0432 (U+0432), "
+                                  "\u0435 (U+0435), \u0442 (U+0442), \u043c (U+043C)")},
+        {QStringLiteral("\u4f60\u597d\u4f60"), QStringLiteral("\u4f60\u597d\u4f60"),
+         refusal + QStringLiteral("\u4f60 (U+4F60), \u597d (U+597D)")},
+        // Outside the basic plane: one character, not two halves.
+        {QStringLiteral("ok \U0001F600\U0001F600"), QStringLiteral("ok \U0001F600\U0001F600"),
+         refusal + QStringLiteral("\U0001F600 (U+1F600)")},
+        // A mark without a composed form stays a mark of its own.
+        {QStringLiteral("q\u0301"), QStringLiteral("q\u0301"), refusal + QStringLiteral("\u0301 (U+0301)")},
+    };
+    CurrentLanguage = bsLanguage::English;
+    for (const Case& test : cases) {
+        const QString outgoing = bsHelper::OutgoingText(test.typed);
+        EXPECT_EQ(outgoing.toStdString(), test.outgoing.toStdString());
+        EXPECT_EQ(bsHelper::UnsendableCharacters(outgoing).toStdString(), test.refusal.toStdString());
+    }
+    CurrentLanguage = bsLanguage::German;
+    EXPECT_EQ(bsHelper::UnsendableCharacters(QStringLiteral("\u4f60")),
+              QStringLiteral("Diese Zeichen k\u00f6nnen per SMS nicht gesendet werden: \u4f60 (U+4F60)"));
+    CurrentLanguage = 0;
 }

@@ -85,10 +85,11 @@ const Row Expected[] = {
     {70, u"Not a valid number!", u"Keine gültige Mobilrufnummer!"},
     {71, u"No text!", u"Kein Text angegeben!"},
     {72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
+    {73, u"These characters cannot be sent in an SMS:", u"Diese Zeichen können per SMS nicht gesendet werden:"},
 };
 
 // Numbers without an entry in either table.
-const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 73, 1000};
+const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 74, 1000};
 
 class LanguageTest : public ::testing::Test
 {

@@ -158,6 +158,12 @@ TEST_F(CommandLineSend, BadUsageAndBadInputExitWithTwoAndSendNothing)
         {{QString(), QString()}, QStringLiteral("No text!\n")},
         {{QStringLiteral("0791234567"), QString(161, QLatin1Char('x'))},
          QStringLiteral("The message is longer than 160 characters.\n")},
+        // Characters the code page cannot carry are named, never sent as "?".
+        {{QStringLiteral("0791234567"), QStringLiteral("\u041f\u0440\u0438 \u4f60\u597d")},
+         QStringLiteral("These characters cannot be sent in an SMS: \u041f (U+041F), \u0440 (U+0440), \u0438 (U+0438), "
+                        "\u4f60 (U+4F60), \u597d (U+597D)\n")},
+        {{QStringLiteral("0791234567"), QStringLiteral("\U0001F600").repeated(81)},
+         QStringLiteral("These characters cannot be sent in an SMS: \U0001F600 (U+1F600)\n")},
     };
     for (const Case& c : cases) {
         const Outcome outcome = run(c.arguments);
@@ -167,6 +173,19 @@ TEST_F(CommandLineSend, BadUsageAndBadInputExitWithTwoAndSendNothing)
     }
     EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_TRUE(dataFile("SMSLOG.TXT").isEmpty());
+}
+
+TEST_F(CommandLineSend, AccentsTypedAsSeparateMarksGoOutComposedAndCountOnce)
+{
+    // 160 characters as they go out, 320 as typed.
+    const QString typed = QStringLiteral("e\u0301").repeated(160);
+    const Outcome outcome = run({QStringLiteral("079 123 45 67"), typed});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    ASSERT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(
+        server.requests().value(0).contains(QByteArray("&text=" + QByteArray("%E9").repeated(160) + " HTTP/1.0")));
+    EXPECT_TRUE(
+        dataFile("SMSLOG.TXT").contains(QStringLiteral("\t") + QString(160, QChar(0xE9)) + QStringLiteral("\tTrue\t")));
 }
 
 TEST_F(CommandLineSend, GatewayWithoutAccessDataSendsNothing)
