@@ -4,6 +4,7 @@
 #include "app/MessageText.h"
 #include "app/SendAndLog.h"
 #include "app/SettingsStore.h"
+#include "app/VisibleText.h"
 #include "app/bsLanguage.h"
 #include "app/bsLogFile.h"
 #include "app/clsSettings.h"
@@ -26,10 +27,12 @@ enum ExitCode
     BadUsage = 2
 };
 
-// False when the line could not be written, as to a full disk or a closed pipe.
+// False when the line could not be written, as to a full disk or a closed pipe. A gateway's answer may be printed: its
+// control characters are shown, so the terminal runs no command from it.
 bool printLine(FILE* stream, const QString& text)
 {
-    const QByteArray line = (text + QLatin1Char('\n')).toLocal8Bit();
+    const QByteArray line =
+        (bsHelper::VisibleText(text, bsHelper::KeptControl::LineBreaks) + QLatin1Char('\n')).toLocal8Bit();
     return std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stream) ==
                static_cast<size_t>(line.size()) &&
            std::fflush(stream) == 0;

@@ -1,6 +1,7 @@
 #include "app/MessageBox.h"
 
 #include "app/DeferredClose.h"
+#include "app/VisibleText.h"
 #include "app/globals.h"
 
 #include <cstdio>
@@ -25,12 +26,15 @@ namespace bsHelper {
 
 BoxAnswer ShowMessageBox(const QString& text, BoxIcon icon, BoxButtons buttons)
 {
+    // A box may show a gateway's answer: its lines stay, its other control characters are shown, on the screen and
+    // on a terminal alike.
+    const QString shown = VisibleText(text, KeptControl::LineBreaks);
     // The program is ending: nobody is left to answer a box, and the text must not be lost.
     if (ClosePending()) {
-        return writeToStandardError(text, icon, buttons);
+        return writeToStandardError(shown, icon, buttons);
     }
     const DeferClose whileShown;
-    return currentHandler()(text, icon, buttons);
+    return currentHandler()(shown, icon, buttons);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

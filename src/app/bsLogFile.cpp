@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/ProgramError.h"
+#include "app/VisibleText.h"
 #include "app/clsSettings.h"
 #include "app/globals.h"
 
@@ -27,6 +28,9 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 const QByteArray SmsLogHeader = QByteArrayLiteral("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n");
+// The exchange is logged with its lines and tabs as they came; any other control character is written as text.
+constexpr bsHelper::KeptControls ExchangeControls =
+    bsHelper::KeptControl::Tab | bsHelper::KeptControl::LineBreaks | bsHelper::KeptControl::CarriageReturn;
 // Another process appending holds the lock only for one write; a lock not had by then is a failed entry.
 constexpr auto LockPatience = std::chrono::seconds(2);
 constexpr auto LockRetry = std::chrono::milliseconds(10);
@@ -54,7 +58,8 @@ QString timeStamp()
 
 void writeToStandardError(const QString& description)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(AppTitle), qPrintable(description));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(AppTitle),
+                 qPrintable(bsHelper::VisibleText(description, bsHelper::KeptControl::LineBreaks)));
 }
 
 std::mutex reportMutex;
@@ -206,12 +211,13 @@ QByteArray smsLogHeaderFor(off_t size)
     return size == 0 ? SmsLogHeader : QByteArray();
 }
 
-// A field of the SMS table: a tab would start a new column, a line break a new row.
+// A field of the SMS table: a tab would start a new column, a line break a new row; other control characters are
+// written as text.
 QString smsLogField(QString text)
 {
-    return text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char('|'))
-        .replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return bsHelper::VisibleText(text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                                     .replace(QLatin1Char('\r'), QLatin1Char('|'))
+                                     .replace(QLatin1Char('\n'), QLatin1Char('|')));
 }
 
 // Number, source and description of the error being handled.
@@ -265,7 +271,8 @@ bool WriteAppLog(const QString& text, bool force)
     if (!AppLogOn(force)) {
         return true;
     }
-    return appendEntry(AppLogFile, (timeStamp() + QLatin1Char('*') + text + CrLf).toUtf8());
+    return appendEntry(
+        AppLogFile, (timeStamp() + QLatin1Char('*') + bsHelper::VisibleText(text, ExchangeControls) + CrLf).toUtf8());
 }
 
 bool WriteTrace(bool sent, const QString& head, const QString& body)
@@ -274,9 +281,9 @@ bool WriteTrace(bool sent, const QString& head, const QString& body)
         return true;
     }
     const QString direction = sent ? QStringLiteral("S*") : QStringLiteral("R*");
-    return appendEntry(
-        TraceFile,
-        (timeStamp() + QLatin1Char('*') + direction + head + QLatin1Char('*') + CrLf + body + CrLf).toUtf8());
+    return appendEntry(TraceFile, (timeStamp() + QLatin1Char('*') + direction + bsHelper::VisibleText(head) +
+                                   QLatin1Char('*') + CrLf + bsHelper::VisibleText(body, ExchangeControls) + CrLf)
+                                      .toUtf8());
 }
 
 void LogError(const QString& place, bool showBox)

@@ -25,14 +25,17 @@ public:
 // Whether WriteAppLog and WriteTrace would write: callers skip preparing a line for a log that is off.
 bool AppLogOn(bool force);
 bool TraceOn();
-// Writes when the "Log" setting is on or force is true.
+// Writes when the "Log" setting is on or force is true. Tabs and line breaks stay; other control characters are
+// written as text (see VisibleText).
 bool WriteAppLog(const QString& text, bool force);
-// Writes a sent (true) or received (false) record when the "Log" setting is on.
+// Writes a sent (true) or received (false) record when the "Log" setting is on. The body keeps its tabs and line
+// breaks; other control characters of head and body are written as text.
 bool WriteTrace(bool sent, const QString& head, const QString& body);
 // Writes the error line of the error being handled, forced; then shows its description when showBox is true.
 void LogError(const QString& place, bool showBox);
 // Writes one line of the SMS table (with the header first into an empty file) when the "LogSMS" setting is on.
-// Tabs inside a field become blanks and line breaks "|", so a field can never split or forge a row.
+// Tabs inside a field become blanks and line breaks "|", so a field can never split or forge a row; other control
+// characters are written as text.
 bool WriteSmsLog(const QString& target, const QString& text, bool success, const QString& serverMessage);
 
 using Clock = std::function<QDateTime()>;

@@ -26,6 +26,9 @@ bsHelper::BoxAnswer showBox(const QString& text, bsHelper::BoxIcon icon, bsHelpe
     const bool yesNo = buttons == bsHelper::BoxButtons::YesNo;
     QMessageBox box(toQtIcon(icon), AppTitle, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A box may show a gateway's answer: markup in it is shown as written, and no link in it can be followed.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A box shown while the main window is hidden must not end the program when it closes.
     box.setAttribute(Qt::WA_QuitOnClose, false);
     const int answer = box.exec();

@@ -106,6 +106,8 @@ void frmMain::CreateControls()
     lblGateway = place(new QLabel(this), QStringLiteral("lblGateway"), TwipsRect(1620, 225, 4035, 330));
     lblGateway->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblGateway->setAlignment(Qt::AlignCenter);
+    // The gateway names its home page: shown as written, never as markup.
+    lblGateway->setTextFormat(Qt::PlainText);
     lblGateway->setCursor(Qt::PointingHandCursor);
     QFont underlined = lblGateway->font();
     underlined.setUnderline(true);

@@ -2,6 +2,7 @@
 #include "app/StartupHelpers.h"
 #include "app/bsLanguage.h"
 #include "app/globals.h"
+#include "support/RenderedText.h"
 #include "support/UrlCatcher.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/ShowHelp.h"
@@ -128,4 +129,51 @@ TEST(QtMessageBoxes, BoxesCarryTheTitleAndTheAnswer)
     EXPECT_EQ(answer, bsHelper::BoxAnswer::No);
     EXPECT_EQ(title, AppTitle);
     EXPECT_EQ(text, QStringLiteral("Quit?"));
+}
+
+// A box shows a gateway's answer: markup in it must not turn into a heading or a link to click, and a control
+// character is shown as text.
+TEST(QtMessageBoxes, TextIsShownAsWrittenWithNoLinkToFollow)
+{
+    const bsHelper::MessageBoxHandler previous = bsHelper::SetMessageBoxHandler({});
+    ui::InstallQtMessageBoxes();
+    struct Case
+    {
+        QString text;
+        QString shown;
+    };
+    const QString link = QStringLiteral("<a href=\"http://x/\">click</a>");
+    const QString heading = QStringLiteral("<h1>SMS send successfully</h1>");
+    const QString escaped = QStringLiteral("&lt;b&gt;");
+    const Case cases[] = {
+        {link, link},
+        {heading, heading},
+        {escaped, escaped},
+        {QStringLiteral("HTTP/1.0 403 Forbidden\r\nline ") + QChar(0) + QStringLiteral("\u001b[2J\u0007 end"),
+         QStringLiteral("HTTP/1.0 403 Forbidden\r\nline \\x00\\x1b[2J\\x07 end")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        QString text;
+        QString rendered;
+        Qt::TextInteractionFlags interaction;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    text = label->text();
+                    rendered = renderedText(label);
+                    interaction = label->textInteractionFlags();
+                }
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        bsHelper::ShowMessageBox(c.text, bsHelper::BoxIcon::Error);
+
+        EXPECT_EQ(text, c.shown);
+        EXPECT_EQ(rendered, c.shown);
+        EXPECT_FALSE(interaction & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
+    bsHelper::SetMessageBoxHandler(previous);
 }

@@ -4,7 +4,9 @@
 #include "app/bsLanguage.h"
 #include "gateways/iSMSGateWay.h"
 #include "support/ProgramFixture.h"
+#include "support/RenderedText.h"
 #include "support/SqliteStore.h"
+#include "support/TestDriver.h"
 #include "support/UrlCatcher.h"
 #include "ui/clsSystray.h"
 #include "ui/frSwitchLanguage.h"
@@ -186,6 +188,24 @@ TEST_F(MainWindowTest, TheProviderLabelOpensItsWebSite)
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://") + Gateway->HomePage()));
+}
+
+TEST_F(MainWindowTest, TheProviderLabelShowsItsHomePageAsWritten)
+{
+    frmMain* window = start();
+    const QString homePage = QStringLiteral("<a href=\"http://x/\"><h1>sms.example</h1></a>&lt;b&gt;");
+    Gateway = std::make_unique<TestDriver>(TestDriver::Profile{.name = QStringLiteral("TEST"), .homePage = homePage});
+    // Closing the language dialog sets the texts afresh.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    QTest::mouseClick(control<QPushButton>(window, "cmdLanguage"), Qt::LeftButton);
+
+    auto* label = control<QLabel>(window, "lblGateway");
+    EXPECT_EQ(label->text(), homePage);
+    EXPECT_EQ(renderedText(label), homePage);
 }
 
 TEST_F(MainWindowTest, WithoutANotificationAreaHidingMinimisesTheWindowInstead)

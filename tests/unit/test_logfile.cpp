@@ -158,6 +158,26 @@ TEST_F(LogFileTest, TabsAndLineBreaksInAnyFieldCannotSplitOrForgeARow)
     EXPECT_EQ(lines[1].count('\t'), 4);
 }
 
+// An answer's terminal commands, NUL, DEL and C1 characters are written as text: each log keeps only the line
+// breaks and tabs its format has, so a log shown on a terminal runs no command and no line is cut short.
+TEST_F(LogFileTest, ControlCharactersOfAnAnswerAreWrittenAsText)
+{
+    const QString answer =
+        QStringLiteral("a\tb\r\nc\rd\u001b[2J\u0007") + QChar(0) + QStringLiteral("\u007f\u0090 \u20ac");
+    bsLogFile::WriteAppLog(answer, false);
+    bsLogFile::WriteTrace(false, QStringLiteral("sms.example:80\u001b[2J"), answer);
+    bsLogFile::WriteSmsLog(QStringLiteral("0049"), QStringLiteral("Hi"), false, answer);
+
+    EXPECT_EQ(contents(AppLogFile),
+              QByteArray("2007-05-14T09:03:07*a\tb\r\nc\rd\\x1b[2J\\x07\\x00\\x7f\\x90 \xE2\x82\xAC\r\n"));
+    EXPECT_EQ(contents(TraceFile), QByteArray("2007-05-14T09:03:07*R*sms.example:80\\x1b[2J*\r\n"
+                                              "a\tb\r\nc\rd\\x1b[2J\\x07\\x00\\x7f\\x90 \xE2\x82\xAC\r\n"));
+    EXPECT_EQ(
+        contents(SmsLogFile),
+        QByteArray("Time\tTarget\tSMS\tSuccess\tServer-Message\r\n"
+                   "2007-05-14T09:03:07\t0049\tHi\tFalse\ta b||c|d\\x1b[2J\\x07\\x00\\x7f\\x90 \xE2\x82\xAC\r\n"));
+}
+
 TEST_F(LogFileTest, SmsLogHeaderGoesOnlyIntoAnEmptyFile)
 {
     QFile existing(SmsLogFile);

@@ -1,6 +1,7 @@
 #include "transport/clsIPCommunication.h"
 
 #include "app/ProgramError.h"
+#include "app/VisibleText.h"
 #include "app/bsLogFile.h"
 #include "app/globals.h"
 #include "platform/codepage.h"
@@ -599,7 +600,10 @@ TEST_F(IPCommunication, BinaryAnswerComesBackByteForByte)
     EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer().size(), answer.size());
     EXPECT_EQ(client.ServerAnswer(), text(answer));
-    EXPECT_TRUE(logs.trace().contains(text(answer)));
+    // The trace holds every byte too, its control characters written as text, as for any outside text.
+    using bsHelper::KeptControl;
+    EXPECT_TRUE(logs.trace().contains(
+        bsHelper::VisibleText(text(answer), KeptControl::Tab | KeptControl::LineBreaks | KeptControl::CarriageReturn)));
 }
 
 TEST_F(IPCommunication, NestedLogCaptureHandsTheLogsBack)

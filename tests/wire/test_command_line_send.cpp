@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -268,6 +269,47 @@ TEST_F(CommandLineSend, WithoutAWorkingNetworkLibraryTheSendFailsAndSaysWhy)
         EXPECT_TRUE(lastRow.contains(QStringLiteral("\tHi\tFalse\tFile not found: libpelmora-net.so (")))
             << lastRow.toStdString();
         EXPECT_TRUE(dataFile("APPLOG.TXT").contains(QStringLiteral("*GatewayDriver:SendRequest No=")));
+    }
+}
+
+// A gateway's answer can hold terminal commands (a new window title, a cleared screen, colours) and bytes that
+// would cut or split a log line: the terminal and the logs show them as text.
+TEST_F(CommandLineSend, ControlCharactersOfTheAnswerReachNoTerminalOrLogRaw)
+{
+    struct Case
+    {
+        QByteArray body;
+        QString printed;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"ResultPage\tcode:1\ttext:\x1b]0;PWNED\x07\x1b[2J\x1b[32mSMS send successfully\x1b[0m",
+         QStringLiteral(
+             "ResultPage\\x09code:1\\x09text:\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[32mSMS send successfully\\x1b[0m"),
+         QStringLiteral("ResultPage code:1 text:\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[32mSMS send successfully\\x1b[0m")},
+        {QByteArray("ID: 77") + '\0' + "\x7f end", QStringLiteral("ID: 77\\x00\\x7f end"),
+         QStringLiteral("ID: 77\\x00\\x7f end")},
+        // A CR alone would let the rest of the line overwrite its beginning.
+        {"ERR: 001\rID: 77", QStringLiteral("ERR: 001\\x0dID: 77"), QStringLiteral("ERR: 001|ID: 77")},
+        // Two bytes the code page leaves undefined: the C1 controls U+0090 and U+009D.
+        {"ID: 77 \x90\x9d", QStringLiteral("ID: 77 \\x90\\x9d"), QStringLiteral("ID: 77 \\x90\\x9d")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed.toStdString());
+        server.setAnswer("HTTP/1.0 200 OK\r\n\r\n" + c.body);
+        const Outcome outcome = run({QStringLiteral("0791234567"), QStringLiteral("Hi")});
+        EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\n") + c.printed + QLatin1Char('\n'));
+        const QString lastRow = dataFile("SMSLOG.TXT").section(QStringLiteral("\r\n"), -2, -2);
+        EXPECT_EQ(lastRow.section(QLatin1Char('\t'), 4), QStringLiteral("Server response: ||") + c.logged);
+        // The logs of the exchange keep its lines and tabs, nothing else.
+        for (const char* log : {"SMSLOG.TXT", "APPLOG.TXT", "TRACE.TXT"}) {
+            const QString text = dataFile(log);
+            const auto control = std::find_if(text.begin(), text.end(), [](QChar ch) {
+                return (ch < QChar(0x20) || (ch >= QChar(0x7f) && ch <= QChar(0x9f))) && ch != QLatin1Char('\t') &&
+                       ch != QLatin1Char('\r') && ch != QLatin1Char('\n');
+            });
+            EXPECT_EQ(control, text.end()) << log << " holds U+" << std::hex << static_cast<int>(control->unicode());
+        }
     }
 }
 
