@@ -5,15 +5,15 @@
 //     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- ./build/click_to_send [idle seconds, default 60]
 
 #include "CpuTime.h"
-#include "app/bsMain.h"
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
-#include "capture/LocalWait.h"
-#include "capture/dsmousebinding.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
+#include "gui/capture/LocalWait.h"
+#include "gui/capture/dsmousebinding.h"
+#include "gui/windows/bsMain.h"
+#include "gui/windows/frmSMSSender.h"
 #include "support/PhoneEditor.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
-#include "ui/frmSMSSender.h"
 
 #include <QApplication>
 #include <QClipboard>

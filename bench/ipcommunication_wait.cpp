@@ -2,7 +2,7 @@
 // a busy wait that polls for events over the same kind of wait (the goal is well under 1% against about 100%).
 
 #include "CpuTime.h"
-#include "transport/clsIPCommunication.h"
+#include "net/clsIPCommunication.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 // on an answer of the same length without escapes. Goal: under 100 ms for each secret length and escape form.
 
 #include "CpuTime.h"
-#include "transport/SecretMask.h"
+#include "core/transport/SecretMask.h"
 
 #include <QString>
 

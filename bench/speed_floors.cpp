@@ -5,10 +5,10 @@
 // windowed start against a minimal Qt Widgets program with a tray icon (time to the window shown, resident memory
 // after 5 s idle). Run it through bench/run.sh, which gives it an X server of its own.
 
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
-#include "platform/ProgramFile.h"
-#include "platform/winapi/RegistryStoreFile.h"
+#include "core/platform/ProgramFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
+#include "winapi/RegistryStoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // run; the best wall and processor times of each count. Usage: varnok_copy [folder for the files, default the temp
 // folder].
 
-#include "platform/winapi/bstr.h"
+#include "winapi/bstr.h"
 
 #include <QCoreApplication>
 #include <QDir>

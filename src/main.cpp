@@ -1,6 +1,6 @@
-#include "app/CommandLineSend.h"
-#include "platform/ProgramFile.h"
-#include "ui/WindowedProgram.h"
+#include "core/platform/ProgramFile.h"
+#include "core/program/CommandLineSend.h"
+#include "gui/windows/WindowedProgram.h"
 
 #include <QCoreApplication>
 #include <QFile>

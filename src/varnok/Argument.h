@@ -1,7 +1,7 @@
 #pragma once
 // String arguments of the exports: the address of the caller's BSTR variable, read and possibly replaced.
 
-#include "platform/winapi/bstr.h"
+#include "winapi/bstr.h"
 
 #include <string>
 #include <string_view>

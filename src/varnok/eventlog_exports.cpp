@@ -1,8 +1,8 @@
-#include "platform/winapi/eventlog.h"
-#include "platform/winapi/registry.h"
-#include "platform/winapi/version.h"
 #include "varnok/Argument.h"
 #include "varnok/varnok.h"
+#include "winapi/eventlog.h"
+#include "winapi/registry.h"
+#include "winapi/version.h"
 
 #include <algorithm>
 #include <climits>

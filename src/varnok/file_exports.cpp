@@ -1,10 +1,10 @@
-#include "platform/winapi/FileSearch.h"
-#include "platform/winapi/FolderDialog.h"
-#include "platform/winapi/Trash.h"
-#include "platform/winapi/cp1252.h"
 #include "varnok/Argument.h"
 #include "varnok/FileCopy.h"
 #include "varnok/varnok.h"
+#include "winapi/FileSearch.h"
+#include "winapi/FolderDialog.h"
+#include "winapi/Trash.h"
+#include "winapi/cp1252.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/winapi/registry.h"
 #include "varnok/Argument.h"
 #include "varnok/varnok.h"
+#include "winapi/registry.h"
 
 #include <optional>
 #include <string>

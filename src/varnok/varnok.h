@@ -9,7 +9,7 @@
 // variable's string, it frees the old one and the caller frees the new one. A BSTR result is newly allocated and
 // the caller frees it. File names are Linux paths ("/" between folders, no drive letters).
 
-#include "platform/winapi/bstr.h"
+#include "winapi/bstr.h"
 
 #include <cstdint>
 

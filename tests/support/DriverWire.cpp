@@ -1,12 +1,12 @@
 #include "support/DriverWire.h"
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "gateways/GatewayCatalogue.h"
-#include "platform/codepage.h"
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/platform/codepage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "core/transport/Encoders.h"
 #include "support/TestEnvironment.h"
-#include "transport/Encoders.h"
 
 #include <QEventLoop>
 #include <QProcess>

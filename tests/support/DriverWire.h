@@ -12,7 +12,7 @@
 // In stored values and expected texts "{host}" stands for the fake gateway's "127.0.0.1:port" and "{port}" for its
 // port alone.
 
-#include "gateways/iSMSGateWay.h"
+#include "core/gateways/iSMSGateWay.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 #include "support/LogCapture.h"
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

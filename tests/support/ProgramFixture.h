@@ -2,16 +2,16 @@
 // Runs the windowed program's start-up inside the test process against a fresh store and documents folder, with
 // every message box recorded and answered by the test.
 
-#include "app/MessageBox.h"
-#include "app/bsMain.h"
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "capture/MouseHook.h"
+#include "core/services/MessageBox.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "gui/capture/MouseHook.h"
+#include "gui/windows/bsMain.h"
+#include "gui/windows/frmMain.h"
+#include "gui/windows/frmSMSSender.h"
 #include "support/FakeServer.h"
 #include "support/TestEnvironment.h"
-#include "ui/frmMain.h"
-#include "ui/frmSMSSender.h"
 
 #include <QApplication>
 #include <QCloseEvent>

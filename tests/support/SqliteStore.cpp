@@ -1,6 +1,6 @@
 #include "support/SqliteStore.h"
 
-#include "platform/winapi/RegistryDatabase.h"
+#include "winapi/RegistryDatabase.h"
 
 #include <sqlite3.h>
 

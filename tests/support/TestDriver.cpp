@@ -1,7 +1,7 @@
 #include "support/TestDriver.h"
 
-#include "transport/Encoders.h"
-#include "transport/HttpHelpers.h"
+#include "core/transport/Encoders.h"
+#include "core/transport/HttpHelpers.h"
 
 const QString TestDriver::Subkey = QStringLiteral("TESTGATEWAY");
 

@@ -4,7 +4,7 @@
 // forms of every number, and "&text=" as its query (or, without the "?", as its body under a POST head). An
 // answer body holding "OK" is accepted; LastMessage is message 35, CR LF and the body either way.
 
-#include "drivers/GatewayDriver.h"
+#include "core/drivers/GatewayDriver.h"
 
 class TestDriver : public GatewayDriver
 {

@@ -1,7 +1,7 @@
 #include "support/X11Desktop.h"
 
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // A scripted desktop for the capture's offscreen tests: the modifier is held for a given number of queries, and the
 // focused application answers Ctrl+C as the test tells it. Everything sent is written to the journal.
 
-#include "capture/MouseHook.h"
-#include "platform/DesktopInput.h"
+#include "core/platform/DesktopInput.h"
+#include "gui/capture/MouseHook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

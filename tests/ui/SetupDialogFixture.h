@@ -2,12 +2,12 @@
 // What the setup dialog tests share: a fresh store and settings object per test, English texts, recorded message
 // boxes, and short ways to reach the dialog's list, panel and fields.
 
-#include "app/MessageBox.h"
-#include "app/bsLanguage.h"
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "gateways/frmSetupGateway.h"
+#include "core/services/MessageBox.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "gui/setup/frmSetupGateway.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The main window's capture offscreen: a modifier-click reported by the hook opens the send dialog, through the
 // program's own capture timer, against a scripted desktop.
 
-#include "capture/MouseHook.h"
+#include "gui/capture/MouseHook.h"
 #include "support/ProgramFixture.h"
 #include "ui/ScriptedDesktop.h"
 

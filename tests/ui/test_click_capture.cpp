@@ -1,10 +1,10 @@
 // The click-to-send capture above the platform layer: the hook's callback, the capture timer's attempts and the
 // clipboard, driven through a scripted desktop input and the in-process clipboard.
 
-#include "capture/CaptureClipboard.h"
-#include "capture/ClickCapture.h"
-#include "capture/MouseHook.h"
-#include "platform/DesktopInput.h"
+#include "core/platform/DesktopInput.h"
+#include "gui/capture/CaptureClipboard.h"
+#include "gui/capture/ClickCapture.h"
+#include "gui/capture/MouseHook.h"
 #include "ui/ScriptedDesktop.h"
 
 #include <QBuffer>

@@ -1,12 +1,12 @@
-#include "app/MessageBox.h"
-#include "app/StartupHelpers.h"
-#include "app/bsLanguage.h"
-#include "app/globals.h"
+#include "core/services/MessageBox.h"
+#include "core/services/StartupHelpers.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/globals.h"
+#include "gui/widgets/QtMessageBoxes.h"
+#include "gui/widgets/ShowHelp.h"
+#include "gui/windows/frSwitchLanguage.h"
 #include "support/RenderedText.h"
 #include "support/UrlCatcher.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/ShowHelp.h"
-#include "ui/frSwitchLanguage.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // The shared keyboard handling: the character filter of the port fields and the window key handler.
 
-#include "app/MessageBox.h"
-#include "ui/bsInput.h"
+#include "core/services/MessageBox.h"
+#include "gui/widgets/bsInput.h"
 
 #include <QApplication>
 #include <QClipboard>

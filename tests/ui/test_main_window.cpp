@@ -1,15 +1,15 @@
 // The main window driven through its real widgets, offscreen.
 
-#include "app/StartupHelpers.h"
-#include "app/bsLanguage.h"
-#include "gateways/iSMSGateWay.h"
+#include "core/gateways/iSMSGateWay.h"
+#include "core/services/StartupHelpers.h"
+#include "core/services/bsLanguage.h"
+#include "gui/windows/clsSystray.h"
+#include "gui/windows/frSwitchLanguage.h"
 #include "support/ProgramFixture.h"
 #include "support/RenderedText.h"
 #include "support/SqliteStore.h"
 #include "support/TestDriver.h"
 #include "support/UrlCatcher.h"
-#include "ui/clsSystray.h"
-#include "ui/frSwitchLanguage.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 // From the setup panel to the wire: values typed into a gateway's panel and confirmed with OK are what its
 // driver, created from the store as the restarted program does, sends to the gateway. One row per provider.
 
-#include "gateways/GatewayCatalogue.h"
-#include "gateways/iSMSGateWay.h"
-#include "platform/codepage.h"
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/gateways/iSMSGateWay.h"
+#include "core/platform/codepage.h"
 #include "support/FakeServer.h"
 #include "ui/SetupDialogFixture.h"
 

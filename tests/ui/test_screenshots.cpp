@@ -1,10 +1,10 @@
 // Pictures of the gateway setup dialog with three kinds of panel and of the template editor, in English and
 // German, saved in the build folder's "screenshots" folder; each window is also checked for clipped controls.
 
+#include "gui/windows/clsTextTemplates.h"
+#include "gui/windows/frmTextTemplates.h"
 #include "support/Screenshot.h"
 #include "ui/SetupDialogFixture.h"
-#include "ui/clsTextTemplates.h"
-#include "ui/frmTextTemplates.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 // The send dialog driven through its real widgets, offscreen, against a fake gateway.
 
+#include "gui/widgets/DialogHelpers.h"
+#include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"
-#include "ui/DialogHelpers.h"
-#include "ui/clsTextTemplates.h"
 
 #include <QFrame>
 #include <QLineEdit>

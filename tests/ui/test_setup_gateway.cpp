@@ -1,7 +1,7 @@
 // The gateway setup dialog and its panels, driven through their real widgets: which panel each gateway shows,
 // what OK and Cancel store, the delayed panel swap, the port field rules, and a store that refuses writes.
 
-#include "gateways/GatewayCatalogue.h"
+#include "core/drivers/GatewayCatalogue.h"
 #include "support/SqliteStore.h"
 #include "ui/SetupDialogFixture.h"
 

@@ -2,16 +2,16 @@
 // a store that refuses writes, and the way from the editor through the main window to the send dialog. Also the
 // main window's other modal dialog, the gateway setup, after which the program restarts.
 
-#include "app/ProgramError.h"
-#include "app/StartupHelpers.h"
-#include "app/bsLanguage.h"
-#include "gateways/frmSetupGateway.h"
-#include "platform/InstanceLock.h"
-#include "platform/winapi/registry.h"
+#include "core/platform/InstanceLock.h"
+#include "core/platform/ProgramError.h"
+#include "core/services/StartupHelpers.h"
+#include "core/services/bsLanguage.h"
+#include "gui/setup/frmSetupGateway.h"
+#include "gui/windows/clsTextTemplates.h"
+#include "gui/windows/frmTextTemplates.h"
 #include "support/ProgramFixture.h"
 #include "support/SqliteStore.h"
-#include "ui/clsTextTemplates.h"
-#include "ui/frmTextTemplates.h"
+#include "winapi/registry.h"
 
 #include <QLabel>
 #include <QLineEdit>

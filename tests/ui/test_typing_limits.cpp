@@ -1,11 +1,11 @@
 // Typing limits hold for what the user types or pastes, never for text the program puts into a field: stored values
 // longer than their limit survive an unedited OK, and a captured text reaches the recipient field whole.
 
-#include "gateways/frmSetupGateway.h"
+#include "gui/setup/frmSetupGateway.h"
+#include "gui/windows/clsTextTemplates.h"
+#include "gui/windows/frmTextTemplates.h"
 #include "support/ProgramFixture.h"
 #include "ui/ScriptedDesktop.h"
-#include "ui/clsTextTemplates.h"
-#include "ui/frmTextTemplates.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the registry store tests: typed reads and writes and a handle that closes itself.
 
-#include "platform/winapi/registry.h"
+#include "winapi/registry.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "transport/Encoders.h"
+#include "core/transport/Encoders.h"
 
 #include <gtest/gtest.h>
 

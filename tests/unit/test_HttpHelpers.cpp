@@ -1,4 +1,4 @@
-#include "transport/HttpHelpers.h"
+#include "core/transport/HttpHelpers.h"
 
 #include <gtest/gtest.h>
 

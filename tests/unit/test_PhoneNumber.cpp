@@ -1,4 +1,4 @@
-#include "transport/PhoneNumber.h"
+#include "core/transport/PhoneNumber.h"
 
 #include <gtest/gtest.h>
 

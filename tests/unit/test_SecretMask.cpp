@@ -1,4 +1,4 @@
-#include "transport/SecretMask.h"
+#include "core/transport/SecretMask.h"
 
 #include <gtest/gtest.h>
 

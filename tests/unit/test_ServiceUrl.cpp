@@ -1,4 +1,4 @@
-#include "transport/ServiceUrl.h"
+#include "core/transport/ServiceUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "transport/clsStringConcat.h"
+#include "core/transport/clsStringConcat.h"
 
 #include <gtest/gtest.h>
 

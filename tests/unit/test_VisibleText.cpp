@@ -1,4 +1,4 @@
-#include "app/VisibleText.h"
+#include "core/services/VisibleText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/MessageText.h"
-#include "app/bsLanguage.h"
-#include "app/globals.h"
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
+#include "core/services/MessageText.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/DataFolder.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
+#include "core/services/DataFolder.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/DeferredClose.h"
-#include "app/MessageBox.h"
+#include "core/services/DeferredClose.h"
+#include "core/services/MessageBox.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

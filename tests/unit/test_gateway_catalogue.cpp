@@ -1,7 +1,7 @@
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
-#include "gateways/GWNoGateway.h"
-#include "gateways/GatewayCatalogue.h"
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/gateways/GWNoGateway.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

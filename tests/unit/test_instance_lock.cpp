@@ -1,5 +1,5 @@
-#include "platform/ActivationServer.h"
-#include "platform/InstanceLock.h"
+#include "core/platform/ActivationServer.h"
+#include "core/platform/InstanceLock.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/bsLanguage.h"
-#include "app/globals.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/globals.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

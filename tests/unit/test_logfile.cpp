@@ -1,8 +1,8 @@
-#include "app/MessageBox.h"
-#include "app/ProgramError.h"
-#include "app/bsLogFile.h"
-#include "app/clsSettings.h"
-#include "app/globals.h"
+#include "core/platform/ProgramError.h"
+#include "core/services/MessageBox.h"
+#include "core/services/bsLogFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // How the XML and form-post drivers judge an answer and encode their text, as functions over values.
 
-#include "app/globals.h"
-#include "drivers/GatewayDriver.h"
-#include "drivers/clsGWSMSAT.h"
-#include "gateways/GatewayCatalogue.h"
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/drivers/GatewayDriver.h"
+#include "core/drivers/clsGWSMSAT.h"
+#include "core/services/globals.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RegistryTestSupport.h"
-#include "platform/winapi/RegistryDatabase.h"
 #include "support/TestEnvironment.h"
+#include "winapi/RegistryDatabase.h"
 
 #include <QDir>
 #include <QFile>

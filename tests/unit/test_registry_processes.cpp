@@ -2,9 +2,9 @@
 // process without the right to write the machine hive.
 
 #include "RegistryTestSupport.h"
-#include "app/varnokbinding.h"
-#include "platform/winapi/RegistryDatabase.h"
+#include "core/services/varnokbinding.h"
 #include "support/TestEnvironment.h"
+#include "winapi/RegistryDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The request framers, the request text that remembers where secrets went, the recipient forms and the judging
 // of answers, as pure functions over values.
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "drivers/RequestFraming.h"
+#include "core/drivers/RequestFraming.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "core/transport/Encoders.h"
 #include "support/TestDriver.h"
 #include "support/TestEnvironment.h"
-#include "transport/Encoders.h"
 
 #include <gtest/gtest.h>
 

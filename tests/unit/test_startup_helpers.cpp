@@ -1,9 +1,9 @@
-#include "app/StartupHelpers.h"
-#include "app/bsLanguage.h"
-#include "app/bsLogFile.h"
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "platform/ProgramFile.h"
+#include "core/platform/ProgramFile.h"
+#include "core/services/StartupHelpers.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/bsLogFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

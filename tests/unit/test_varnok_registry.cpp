@@ -2,9 +2,9 @@
 // cannot easily set up: values of other types or without their NUL, and stores that refuse a write.
 
 #include "RegistryTestSupport.h"
-#include "platform/winapi/RegistryDatabase.h"
-#include "platform/winapi/bstr.h"
 #include "support/TestEnvironment.h"
+#include "winapi/RegistryDatabase.h"
+#include "winapi/bstr.h"
 
 #include <QDir>
 #include <QFile>

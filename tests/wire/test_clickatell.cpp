@@ -1,14 +1,14 @@
 // The CLICKATELL driver end to end against a fake gateway: the exact request bytes, the judging of every kind of
 // answer, the refusal without access data, and secrets kept out of the logs.
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "gateways/GatewayCatalogue.h"
-#include "platform/codepage.h"
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/platform/codepage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "net/clsIPCommunication.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
-#include "transport/clsIPCommunication.h"
 
 #include <QSslConfiguration>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // `pelmora --send` as a user runs it from a terminal without a display: the real program against a fake gateway.
 
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
 #include "support/FakeServer.h"
 #include "support/TestEnvironment.h"
 

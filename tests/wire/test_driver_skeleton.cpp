@@ -2,14 +2,14 @@
 // port setting, the transport messages, LastMessage cleared for each send, and secrets masked exactly where the
 // request carries them.
 
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "app/varnokbinding.h"
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "net/clsIPCommunication.h"
 #include "support/FakeServer.h"
 #include "support/LogCapture.h"
 #include "support/TestDriver.h"
-#include "transport/clsIPCommunication.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

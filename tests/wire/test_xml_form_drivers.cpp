@@ -3,13 +3,13 @@
 // whatever the values hold, one request for many recipients, the forwarding gateway, and no form of a secret in
 // the logs, the outcome or the terminal.
 
-#include "app/SendAndLog.h"
-#include "app/clsSettings.h"
-#include "app/globals.h"
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
+#include "core/program/SendAndLog.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/transport/Encoders.h"
 #include "support/DriverWire.h"
 #include "support/TestEnvironment.h"
-#include "transport/Encoders.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 // notification area (trayer) where the case needs one. Screenshots of both windows in both languages land in
 // build/screenshots.
 
+#include "gui/windows/clsSystray.h"
+#include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/X11Desktop.h"
-#include "ui/clsSystray.h"
-#include "ui/clsTextTemplates.h"
 
 #include <QLineEdit>
 #include <QProcess>

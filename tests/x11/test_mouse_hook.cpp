@@ -1,6 +1,6 @@
 // The mouse-hook library on a real X server, clicked with xdotool.
 
-#include "capture/dsmousebinding.h"
+#include "gui/capture/dsmousebinding.h"
 #include "support/X11Desktop.h"
 
 #include <QMenu>

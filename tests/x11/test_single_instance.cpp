@@ -1,6 +1,6 @@
 // The whole program started more than once on a real X server.
 
-#include "platform/InstanceLock.h"
+#include "core/platform/InstanceLock.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 

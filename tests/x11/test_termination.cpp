@@ -1,7 +1,7 @@
 // The end of the session (SIGTERM) while the program waits in a dialog: the whole program on a real X server.
 
-#include "app/clsSettings.h"
-#include "app/varnokbinding.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 

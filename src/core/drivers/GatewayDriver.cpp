@@ -1,0 +1,275 @@
+#include "core/drivers/GatewayDriver.h"
+
+#include "core/drivers/RequestFraming.h"
+#include "core/platform/ProgramError.h"
+#include "core/services/LeadingNumber.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/bsLogFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+#include "core/transport/Encoders.h"
+#include "core/transport/HttpHelpers.h"
+#include "core/transport/PhoneNumber.h"
+#include "core/transport/SecretMask.h"
+#include "core/transport/ServiceUrl.h"
+
+#include <algorithm>
+
+namespace {
+
+// Message numbers of the outcomes every driver shares.
+namespace Msg {
+constexpr qint32 SetupFirst = 30;
+constexpr qint32 CannotConnect = 31;
+constexpr qint32 SendFailed = 32;
+constexpr qint32 NoResponse = 33;
+constexpr qint32 UnexpectedAnswer = 34;
+constexpr qint32 ServerResponse = 35;
+constexpr qint32 SentSuccessfully = 58;
+} // namespace Msg
+
+QString messageFor(int result)
+{
+    switch (result) {
+    case Exchange::COMM_NO_CONNECTION:
+        return bsLanguage::GetText(Msg::CannotConnect);
+    case Exchange::COMM_SEND_FAILED:
+        return bsLanguage::GetText(Msg::SendFailed);
+    default:
+        return bsLanguage::GetText(Msg::NoResponse);
+    }
+}
+
+bool onlyLettersAndDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) {
+        return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+               (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
+    });
+}
+
+QString encodeUnlessPlain(const QString& text)
+{
+    return onlyLettersAndDigits(text) ? text : bsHelper::UrlEncode(text);
+}
+
+} // namespace
+
+GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(subkey), mProfile(std::move(profile))
+{
+    ReadUrl();
+    ReadSettings();
+}
+
+void GatewayDriver::ReadUrl()
+{
+    const bsHelper::ServiceUrl url = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    mStrHost = url.host;
+    mStrPath = url.path;
+    mBolUseTls = url.tls;
+    // The root path keeps its "/": a request target is never empty.
+    if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
+        mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
+    }
+}
+
+void GatewayDriver::ReadSettings()
+{
+    mStrAccount = ReadSetting(QStringLiteral("Account"));
+    mStrLogin = ReadSetting(QStringLiteral("Login"));
+    mBolNeedSetup = mStrHost.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
+    if (mProfile.hasPort) {
+        mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
+        mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
+    }
+    for (const Setting& setting : mProfile.settings) {
+        const QString value = ReadSetting(setting.name);
+        mValues.insert(setting.name, value);
+        mBolNeedSetup = mBolNeedSetup || (setting.required && value.isEmpty());
+    }
+}
+
+QString GatewayDriver::ReadSetting(const QString& name) const
+{
+    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mSubkey, name, QString());
+}
+
+RequestText GatewayDriver::Value(const QString& name) const
+{
+    const auto declared = std::find_if(mProfile.settings.begin(), mProfile.settings.end(),
+                                       [&name](const Setting& setting) { return setting.name == name; });
+    Q_ASSERT_X(declared != mProfile.settings.end(), "GatewayDriver::Value", "setting not in the profile");
+    const QString value = mValues.value(name);
+    return declared != mProfile.settings.end() && declared->secret ? RequestText::Secret(value) : RequestText(value);
+}
+
+RequestText GatewayDriver::OptionalSender(const char* key) const
+{
+    const RequestText sender = Value(QStringLiteral("Sender"));
+    return sender.isEmpty() ? RequestText() : key + sender.encoded(bsHelper::UrlEncode);
+}
+
+bool GatewayDriver::SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
+{
+    if (mProfile.sendStyle == SendStyle::OneRequest) {
+        return SendManySms({pStrRecipientNo}, pStrText, pBolConfirmationWanted);
+    }
+    return SendOneRequest({pStrRecipientNo}, pStrText);
+}
+
+bool GatewayDriver::SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText,
+                                bool pBolConfirmationWanted)
+{
+    if (mProfile.sendStyle == SendStyle::OneRequest) {
+        return SendOneRequest(pStrRecipientNo, pStrText);
+    }
+    // Stops at the first refused number, so LastMessage tells about that one.
+    for (const QString& number : pStrRecipientNo) {
+        if (!SendSMS(number, pStrText, pBolConfirmationWanted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString& text)
+{
+    mStrLastMessage.clear();
+    if (mBolNeedSetup) {
+        mStrLastMessage = bsLanguage::GetText(Msg::SetupFirst);
+        return false;
+    }
+    QStringList numbers;
+    for (const QString& recipient : recipients) {
+        numbers.append(bsHelper::NormalizePhoneNumber(recipient, Settings ? Settings->CountryCode() : QString()));
+    }
+    return SendRequest(BuildRequest(numbers, text));
+}
+
+RequestText GatewayDriver::BuildRequest(const QStringList& numbers, const QString& text) const
+{
+    const Content content = Compose(numbers, text);
+    const RequestText target = mStrPath + content.query;
+    switch (mProfile.head) {
+    case Head::BasicAuthGet:
+        return RequestFraming::BasicAuthGet(mStrHost, target, mStrAccount, mStrLogin);
+    case Head::HostFirstGet:
+        return RequestFraming::HostFirstGet(mStrHost, target);
+    case Head::XmlPost:
+        return RequestFraming::XmlPost(mStrHost, target, content.body);
+    case Head::FormPost:
+        return RequestFraming::FormPost(mStrHost, target, content.body);
+    case Head::StandardGet:
+        break;
+    }
+    return RequestFraming::StandardGet(mStrHost, target);
+}
+
+bool GatewayDriver::SendRequest(const RequestText& request)
+{
+    QString answer;
+    {
+        std::unique_ptr<Exchange> communication;
+        try {
+            communication = Exchange::Create();
+        } catch (const ProgramError& error) {
+            // Without the network library nothing goes out: the send fails, says why, and is logged as such.
+            bsLogFile::LogError(QStringLiteral("GatewayDriver:SendRequest"), false);
+            mStrLastMessage = error.Description();
+            return false;
+        }
+        if (mProfile.hasPort) {
+            communication->setPort(mLngPort);
+        }
+        communication->setTls(mBolUseTls);
+        communication->setRequestSecrets(request.secretRanges());
+        communication->setSecrets(SecretValues());
+        const int result = communication->Communicate(mStrHost, request.text(), mProfile.responseType);
+        if (result != Exchange::COMM_OK) {
+            mStrLastMessage = messageFor(result);
+            return false;
+        }
+        answer = communication->ServerAnswer();
+    }
+    if (answer.isEmpty()) {
+        return false;
+    }
+    const Verdict verdict = JudgeAnswer(answer);
+    mStrLastMessage = verdict.message;
+    return verdict.accepted;
+}
+
+GatewayDriver::Verdict GatewayDriver::JudgeAnswer(const QString& answer) const
+{
+    QString code;
+    QString statusText;
+    bsHelper::ParseStatusLine(answer, code, statusText);
+    Verdict verdict = code == QStringLiteral("200") ? Judge(answer) : Verdict{false, ServerResponse() + statusText};
+    // A gateway may echo the access data; the outcome is shown and logged, so they are masked there too.
+    verdict.message = bsHelper::MaskEchoes(verdict.message, SecretValues());
+    return verdict;
+}
+
+QStringList GatewayDriver::SecretValues() const
+{
+    QStringList values{mStrLogin};
+    for (const Setting& setting : mProfile.settings) {
+        if (setting.secret) {
+            values.append(mValues.value(setting.name));
+        }
+    }
+    if (mProfile.head == Head::BasicAuthGet) {
+        values.append(bsHelper::Base64Encode(mStrAccount + QLatin1Char(':') + mStrLogin));
+    }
+    values.removeAll(QString());
+    // A document may carry a secret XML-escaped and then URL-encoded as a whole; an echo of that form is found
+    // through the escaped text. Shorter secrets stay unsearched, as everywhere.
+    for (qsizetype i = 0, count = values.size(); i < count; ++i) {
+        const QString escaped = bsHelper::XmlEscape(values.at(i));
+        if (values.at(i).size() >= bsHelper::MinEchoLength && escaped != values.at(i)) {
+            values.append(escaped);
+        }
+    }
+    return values;
+}
+
+RequestText GatewayDriver::AsStored(const RequestText& value)
+{
+    return value.encoded(encodeUnlessPlain);
+}
+
+QString GatewayDriver::PlusNumber(const QString& number)
+{
+    return bsHelper::UrlEncode(QLatin1Char('+') + ShortNumber(number));
+}
+
+QString GatewayDriver::UnexpectedAnswer()
+{
+    return bsLanguage::GetText(Msg::UnexpectedAnswer);
+}
+
+QString GatewayDriver::ServerResponse()
+{
+    return bsLanguage::GetText(Msg::ServerResponse);
+}
+
+QString GatewayDriver::SentSuccessfully()
+{
+    return bsLanguage::GetText(Msg::SentSuccessfully);
+}
+
+QString GatewayDriver::ServerResponseWith(const QString& text)
+{
+    return ServerResponse() + QStringLiteral("\r\n") + text;
+}
+
+GatewayDriver::Verdict GatewayDriver::SentOrRefused(bool accepted, const QString& said)
+{
+    return {.accepted = accepted, .message = accepted ? SentSuccessfully() : ServerResponseWith(said)};
+}
+
+bool GatewayDriver::MentionsError(const QString& text)
+{
+    return text.toUpper().contains(QStringLiteral("ERROR"));
+}

@@ -1,0 +1,153 @@
+#pragma once
+// What all HTTP gateway drivers share: the access data read once at creation from the gateway's settings subkey
+// (which the catalogue row hands over), the refusal when data is missing, one request per recipient or one for
+// all, the request heads, and the exchange with its transport and status-line messages. A driver file holds only
+// its profile (names, path rule, head, end rule, extra settings), what it puts into the request and how it judges
+// a "200" answer.
+
+#include "core/drivers/RequestText.h"
+#include "core/gateways/iSMSGateWay.h"
+#include "core/transport/Exchange.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class GatewayDriver : public iSMSGateWay
+{
+public:
+    // The outcome of judging an answer: whether the provider took the message, and the text for LastMessage.
+    struct Verdict
+    {
+        bool accepted = false;
+        QString message{};
+    };
+
+    GatewayDriver(const GatewayDriver&) = delete;
+    GatewayDriver& operator=(const GatewayDriver&) = delete;
+
+    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    QString Name() const override { return mProfile.name; }
+    bool NeedSetup() const override { return mBolNeedSetup; }
+    bool GetConfirmationEnabled() const override { return false; }
+    QString LastMessage() const override { return mStrLastMessage; }
+    QString HomePage() const override { return mProfile.homePage; }
+
+    // The complete request for these normalised numbers (one, for a driver that sends per recipient).
+    RequestText BuildRequest(const QStringList& numbers, const QString& text) const;
+    // The verdict on a complete answer: a status other than "200" is refused with message 35 and the status text,
+    // a "200" answer is judged by the driver's rule. Secrets the gateway echoes are masked in the message.
+    Verdict JudgeAnswer(const QString& answer) const;
+
+protected:
+    // What happens to the trailing "/" of the URL's path.
+    enum class PathRule
+    {
+        Strip,
+        Keep,
+        Force
+    };
+    // One request per recipient, or one request for all recipients.
+    enum class SendStyle
+    {
+        PerRecipient,
+        OneRequest
+    };
+    enum class Head
+    {
+        StandardGet,
+        BasicAuthGet,
+        HostFirstGet,
+        XmlPost,
+        FormPost
+    };
+    // A value of the gateway's subkey beyond "URL", "Account" and "Login" (which every driver reads and needs).
+    struct Setting
+    {
+        QString name{};
+        // Empty: the driver needs setup and sends nothing.
+        bool required = false;
+        // Never shown in a log or on the screen.
+        bool secret = false;
+    };
+    struct Profile
+    {
+        QString name{};
+        QString homePage{};
+        PathRule pathRule = PathRule::Strip;
+        Head head = Head::StandardGet;
+        Exchange::ResponseType responseType = Exchange::FirstData;
+        SendStyle sendStyle = SendStyle::PerRecipient;
+        // Reads "Port", connects to it, and needs it to be non-zero.
+        bool hasPort = false;
+        QList<Setting> settings{};
+    };
+    // What a driver puts into its request: the query that follows the path (a GET), or the body (a POST).
+    struct Content
+    {
+        RequestText query{};
+        RequestText body{};
+    };
+
+    GatewayDriver(const QString& subkey, Profile profile);
+
+    virtual Content Compose(const QStringList& numbers, const QString& text) const = 0;
+    // Judges an answer whose status is "200".
+    virtual Verdict Judge(const QString& answer) const = 0;
+
+    const QString& Path() const { return mStrPath; }
+    const QString& Account() const { return mStrAccount; }
+    // The password, marked secret.
+    RequestText Login() const { return RequestText::Secret(mStrLogin); }
+    // A setting of the profile, marked secret when the profile says so; empty when absent.
+    RequestText Value(const QString& name) const;
+
+    // The key and the URL-encoded "Sender" when one is set; nothing otherwise.
+    RequestText OptionalSender(const char* key) const;
+
+    // A value inserted as stored: unchanged when it holds only ASCII letters and digits, else URL-encoded, so
+    // that "&", "#" or a blank cannot break the query or form.
+    static RequestText AsStored(const RequestText& value);
+
+    // The recipient forms of a normalised number: unchanged, without the leading "00", and "+" with the short
+    // number, URL-encoded ("%2B41791234567").
+    static QString FullNumber(const QString& number) { return number; }
+    static QString ShortNumber(const QString& number) { return number.mid(2); }
+    static QString PlusNumber(const QString& number);
+
+    // Message 34 "Unknown or unexpected answer received form server", in the current language.
+    static QString UnexpectedAnswer();
+    // Message 35 "Server response: ".
+    static QString ServerResponse();
+    // Message 58 "SMS send successfully".
+    static QString SentSuccessfully();
+    // Message 35, CR LF and the text: how most drivers show what the provider said.
+    static QString ServerResponseWith(const QString& text);
+    // Accepted with message 58, or refused with message 35, CR LF and what the provider said.
+    static Verdict SentOrRefused(bool accepted, const QString& said);
+    // True when the text, upper-cased, holds "ERROR": the refusal marker of several providers.
+    static bool MentionsError(const QString& text);
+
+private:
+    void ReadUrl();
+    void ReadSettings();
+    QString ReadSetting(const QString& name) const;
+    bool SendOneRequest(const QStringList& recipients, const QString& text);
+    bool SendRequest(const RequestText& request);
+    // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
+    QStringList SecretValues() const;
+
+    QString mSubkey;
+    Profile mProfile;
+    QString mStrHost;
+    QString mStrPath;
+    QString mStrAccount;
+    QString mStrLogin;
+    qint32 mLngPort = 0;
+    QHash<QString, QString> mValues;
+    bool mBolUseTls = false;
+    bool mBolNeedSetup = false;
+    QString mStrLastMessage;
+};

@@ -1,0 +1,47 @@
+#include "core/drivers/clsGWSkyTeCH.h"
+
+#include "core/drivers/GatewayCatalogue.h"
+
+namespace {
+
+// The catalogue row of the driver that carries every send.
+constexpr qint32 AspSmsRow = 11;
+
+} // namespace
+
+clsGWSkyTeCH::clsGWSkyTeCH() : mGateway(GatewayCatalogue::Create(AspSmsRow)) {}
+
+bool clsGWSkyTeCH::SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
+{
+    return mGateway->SendManySms(pStrRecipientNo, pStrText, pBolConfirmationWanted);
+}
+
+bool clsGWSkyTeCH::SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
+{
+    return mGateway->SendSMS(pStrRecipientNo, pStrText, pBolConfirmationWanted);
+}
+
+QString clsGWSkyTeCH::Name() const
+{
+    return QStringLiteral("skyte.ch");
+}
+
+bool clsGWSkyTeCH::NeedSetup() const
+{
+    return mGateway->NeedSetup();
+}
+
+bool clsGWSkyTeCH::GetConfirmationEnabled() const
+{
+    return mGateway->GetConfirmationEnabled();
+}
+
+QString clsGWSkyTeCH::LastMessage() const
+{
+    return mGateway->LastMessage();
+}
+
+QString clsGWSkyTeCH::HomePage() const
+{
+    return QStringLiteral("www.skyte.ch");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// SKYTE has no protocol of its own: every send goes through an ASPSMS driver, which reads the ASPSMS access data.
+// Only the provider's own name and home page are its own.
+
+#include "core/gateways/iSMSGateWay.h"
+
+#include <memory>
+
+class clsGWSkyTeCH : public iSMSGateWay
+{
+public:
+    clsGWSkyTeCH();
+    clsGWSkyTeCH(const clsGWSkyTeCH&) = delete;
+    clsGWSkyTeCH& operator=(const clsGWSkyTeCH&) = delete;
+
+    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    QString Name() const override;
+    bool NeedSetup() const override;
+    bool GetConfirmationEnabled() const override;
+    QString LastMessage() const override;
+    QString HomePage() const override;
+
+private:
+    std::unique_ptr<iSMSGateWay> mGateway;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The null gateway: sends nothing and says so.
+
+#include "core/gateways/iSMSGateWay.h"
+
+class GWNoGateway : public iSMSGateWay
+{
+public:
+    bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
+    QString Name() const override;
+    bool NeedSetup() const override { return false; }
+    bool GetConfirmationEnabled() const override { return false; }
+    QString LastMessage() const override { return mStrLastMessage; }
+    QString HomePage() const override;
+
+private:
+    bool Refuse();
+
+    QString mStrLastMessage;
+};

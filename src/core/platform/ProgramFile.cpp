@@ -1,0 +1,27 @@
+#include "core/platform/ProgramFile.h"
+
+#include <QFileInfo>
+
+namespace programfile {
+
+QString path()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+QString folder()
+{
+    return QFileInfo(path()).path();
+}
+
+QString fileName()
+{
+    return QFileInfo(path()).fileName();
+}
+
+QString baseName()
+{
+    return QFileInfo(path()).completeBaseName();
+}
+
+} // namespace programfile

@@ -1,0 +1,45 @@
+#include "core/platform/TerminationSignal.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The handler may only write a byte; the notifier on the other end does the work on the event loop.
+int signalPipe[2] = {-1, -1};
+
+void writeWakeUp(int)
+{
+    const char wake = 1;
+    static_cast<void>(::write(signalPipe[1], &wake, 1));
+}
+
+} // namespace
+
+namespace terminationsignal {
+
+void install(std::function<void()> onSignal)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal = std::move(onSignal)] {
+        char wake = 0;
+        static_cast<void>(::read(signalPipe[0], &wake, 1));
+        onSignal();
+    });
+    struct sigaction action = {};
+    action.sa_handler = writeWakeUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace terminationsignal

@@ -1,0 +1,115 @@
+#include "core/program/CommandLineSend.h"
+
+#include "core/drivers/GatewayCatalogue.h"
+#include "core/platform/TerminationSignal.h"
+#include "core/program/SendAndLog.h"
+#include "core/services/DataFolder.h"
+#include "core/services/MessageText.h"
+#include "core/services/SettingsStore.h"
+#include "core/services/VisibleText.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/bsLogFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/transport/PhoneNumber.h"
+
+#include <cstdio>
+
+namespace {
+
+const QString SendSwitch = QStringLiteral("--send");
+constexpr qsizetype MaxTextLength = 160;
+
+enum ExitCode
+{
+    Sent = 0,
+    NotSent = 1,
+    BadUsage = 2
+};
+
+// False when the line could not be written, as to a full disk or a closed pipe. A gateway's answer may be printed: its
+// control characters are shown, so the terminal runs no command from it.
+bool printLine(FILE* stream, const QString& text)
+{
+    const QByteArray line =
+        (bsHelper::VisibleText(text, bsHelper::KeptControl::LineBreaks) + QLatin1Char('\n')).toLocal8Bit();
+    return std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stream) ==
+               static_cast<size_t>(line.size()) &&
+           std::fflush(stream) == 0;
+}
+
+// Checks the input as the send dialog does, sends, and logs the send.
+int send(const QString& number, const QString& typed)
+{
+    const QString text = bsHelper::OutgoingText(typed);
+    if (text.isEmpty()) {
+        printLine(stderr, bsLanguage::GetText(71));
+        return BadUsage;
+    }
+    if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
+        printLine(stderr, unsendable);
+        return BadUsage;
+    }
+    // Each character left is one that goes out.
+    if (text.size() > MaxTextLength) {
+        printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
+        return BadUsage;
+    }
+    const QString recipient = bsHelper::NormalizePhoneNumber(number, Settings->CountryCode());
+    if (!bsHelper::IsValidNumber(recipient)) {
+        printLine(stderr, bsLanguage::GetText(70));
+        return BadUsage;
+    }
+    Gateway = GatewayCatalogue::CreateConfigured(*Settings);
+    const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient, text, false);
+    // The caller reads the outcome from stdout: an outcome that cannot be printed is a failure.
+    if (!printLine(stdout, result.message)) {
+        printLine(stderr, QStringLiteral("The outcome could not be written to standard output."));
+        return NotSent;
+    }
+    return result.sent ? Sent : NotSent;
+}
+
+int prepareAndSend(const QString& number, const QString& text)
+{
+    if (const QString problem = bsHelper::SettingsStoreProblem(); !problem.isEmpty()) {
+        printLine(stderr, problem);
+        return NotSent;
+    }
+    Settings = std::make_unique<clsSettings>();
+    if (!bsMain::SetUpDataFolder()) {
+        printLine(stderr, bsLanguage::GetText(0));
+        return NotSent;
+    }
+    return send(number, text);
+}
+
+} // namespace
+
+namespace CommandLineSend {
+
+bool IsRequested(const QString& firstArgument)
+{
+    return firstArgument == SendSwitch;
+}
+
+int Run(const QStringList& arguments)
+{
+    if (arguments.size() != 3) {
+        printLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
+        return BadUsage;
+    }
+    // The end of the session waits for the send: its row is logged and its exit code kept.
+    terminationsignal::install([] {});
+    int exitCode = NotSent;
+    try {
+        exitCode = prepareAndSend(arguments.at(1), arguments.at(2));
+    } catch (...) {
+        bsLogFile::LogError(QStringLiteral("CommandLineSend:Run"), true);
+    }
+    Gateway.reset();
+    Settings.reset();
+    return exitCode;
+}
+
+} // namespace CommandLineSend

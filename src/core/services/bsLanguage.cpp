@@ -1,0 +1,126 @@
+#include "core/services/bsLanguage.h"
+
+#include "core/services/globals.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct CatalogueEntry
+{
+    qint32 id;
+    const char16_t* english;
+    const char16_t* german;
+};
+
+// The numbers are fixed identifiers used throughout the program: never renumber them.
+constexpr std::array Catalogue = {
+    CatalogueEntry{0, u"Cannot write to 'My Documents'", u"Kein (Schreib-)Zugriff auf 'Eigene-Dateien'!"},
+    CatalogueEntry{1, u"Autostart", u"Automatisch starten"},
+    CatalogueEntry{2, u"Start programme with computer", u"Soll das Programm automatisch gestarten werden?"},
+    CatalogueEntry{3, u"Create log-file", u"Ablauf protokollieren"},
+    CatalogueEntry{4, u"Create a log-file (for the hotline)?", u"Programmablauf (für die Hotline) protokollieren?"},
+    CatalogueEntry{5, u"Log SMS sendings", u"SMS Versand protokollieren"},
+    CatalogueEntry{6, u"Log all SMS sendings to a file?", u"Soll der SMS Versand protokolliert werden?"},
+    CatalogueEntry{7, u"Show as symbol", u"Als Symbol anzeigen"},
+    CatalogueEntry{8, u"Hide programme to the systray?", u"Programm nur im Systray anzeigen?"},
+    CatalogueEntry{13, u"&OK", u"&OK"},
+    CatalogueEntry{14, u"&Cancel", u"&Abbruch"},
+    CatalogueEntry{17, u"Send SMS manually", u"Manueller SMS Versand"},
+    CatalogueEntry{18, u"SMS-Gateway", u"SMS-Gateway"},
+    CatalogueEntry{19, u"Change", u"Ändern"},
+    CatalogueEntry{20, u"This is the gateway used for SMS sending", u"Zeigt das eingestellte SMS Gateway an"},
+    CatalogueEntry{21, u"Select the gateway for SMS sending", u"Ändern des eingestellten SMS Gateway"},
+    CatalogueEntry{22, u"Countrycode", u"Landesvorwahl"},
+    CatalogueEntry{23, u"International countrycode (e.g. 001=USA, 0044=UK)",
+                   u"Internationale Landesvorwahl (0041=Deutschland, 0043=Österreich, 0041=Schweiz)"},
+    CatalogueEntry{24, u"Enter the countrycode\r\ne.g. 001=USA, 0044=UK",
+                   u"Geben Sie Ihre Landesvorwahl ein. \r\nZ.B. 0041=Deutschland, 0043=Österreich, 0041=Schweiz"},
+    CatalogueEntry{25, u"[Activation]", u"[Aktivierung]"},
+    CatalogueEntry{26, u"SMS Templates", u"SMS Vorlagen"},
+    CatalogueEntry{27, u"Managing SMS - Templates", u"Verwalten der SMS-Vorlagen"},
+    CatalogueEntry{28, u"SMS Templates", u"SMS Vorlagen"},
+    CatalogueEntry{29, u"Do you want to quit this programme?", u"Programm beenden?"},
+    CatalogueEntry{30, u"Please setup the interface first!", u"Nötige Angaben fehlen, Schnittstelle einrichten!"},
+    CatalogueEntry{31, u"Cannot connect to server", u"Keine Verbindung zum Server"},
+    CatalogueEntry{32, u"Error while sending data", u"Fehler bei Datenübertragung"},
+    CatalogueEntry{33, u"No response from server", u"Keine Rückmeldung vom Server"},
+    CatalogueEntry{34, u"Unknown or unexpected answer received form server",
+                   u"Unerwartete/nicht erkannte Rückmeldung vom Server"},
+    CatalogueEntry{35, u"Server response: ", u"Rückmeldung des Servers: "},
+    CatalogueEntry{36, u"No setup needed", u"Keine Einstellungen nötig"},
+    CatalogueEntry{37, u"Select the gateway for sending SMS", u"Auswahl der Schnittstelle für den SMS-Versand"},
+    CatalogueEntry{38, u"Internet URL", u"Netzadresse"},
+    CatalogueEntry{39, u"Enter URL (webpage) of the service",
+                   u"Angabe der Internetadresse (URL), die den Dienst bereitstellt"},
+    CatalogueEntry{40, u"Port", u"Port"},
+    CatalogueEntry{41, u"Enter the port-number used by the service",
+                   u"Angababe der Portnummer, welche der Dienst verwendet"},
+    CatalogueEntry{42, u"Account", u"Zugangs-Kennung/Email"},
+    CatalogueEntry{43, u"Enter account or email (ask provider!) ",
+                   u"Angabe der Zugangskennung oder Emailadresse, die mit dem Dienstprovider vereinbart wurde"},
+    CatalogueEntry{44, u"Password", u"Zugangs-Kennwort"},
+    CatalogueEntry{45, u"Enter the password for the service", u"Kennwort für den Dienst"},
+    CatalogueEntry{46, u"Sender", u"Absenderkennung"},
+    CatalogueEntry{47, u"Enter phone or name", u"Absenderkennung, für den SMS-Versand"},
+    CatalogueEntry{48, u"Route", u"Route"},
+    CatalogueEntry{49, u"Enter route (leave empty or ask your provider)",
+                   u"Route (leer lassen oder bei Provider erfragen)"},
+    CatalogueEntry{50, u"[Mousebutton]", u"[Maustasten]"},
+    CatalogueEntry{51, u"Left", u"Links"},
+    CatalogueEntry{52, u"Right", u"Rechts"},
+    CatalogueEntry{53, u"Middle", u"Mitte"},
+    CatalogueEntry{54, u"[Key]", u"[Schalttaste]"},
+    CatalogueEntry{55, u"Alt", u"Alt"},
+    CatalogueEntry{56, u"Ctrl", u"Strg"},
+    CatalogueEntry{57, u"Shift", u"Umschalt"},
+    CatalogueEntry{58, u"SMS send successfully", u"SMS versandt"},
+    CatalogueEntry{59, u"Configuring the SMS Gateway", u"Angaben zum SMS Gateway"},
+    CatalogueEntry{60, u"Save data", u"Eingaben speichern"},
+    CatalogueEntry{61, u"Close window, don't save settings", u"Fenster schliessen, Änderungen nicht übernehmen"},
+    CatalogueEntry{62, u"Send an SMS", u"SMS Versand"},
+    CatalogueEntry{63, u"Receiver", u"Empfänger"},
+    CatalogueEntry{64, u"Enter mobile-phone-number", u"Mobiltelefonnummer des Empfängers"},
+    CatalogueEntry{65, u"Send SMS now", u"SMS jetzt versenden"},
+    CatalogueEntry{66, u"Close window, don't send SMS", u"Fenster schliessen, keine SMS senden"},
+    CatalogueEntry{67, u"Select a template", u"Vorlage für den Versand auswählen"},
+    CatalogueEntry{68, u"Message", u"Nachricht"},
+    CatalogueEntry{69, u"Enter message to send", u"Nachricht, die gesendet werden soll"},
+    CatalogueEntry{70, u"Not a valid number!", u"Keine gültige Mobilrufnummer!"},
+    CatalogueEntry{71, u"No text!", u"Kein Text angegeben!"},
+    CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
+    CatalogueEntry{73, u"These characters cannot be sent in an SMS:",
+                   u"Diese Zeichen können per SMS nicht gesendet werden:"},
+};
+
+const CatalogueEntry* findEntry(qint32 id)
+{
+    const auto* entry = std::find_if(Catalogue.begin(), Catalogue.end(), [id](const auto& e) { return e.id == id; });
+    return entry != Catalogue.end() ? entry : nullptr;
+}
+
+} // namespace
+
+namespace bsLanguage {
+
+QString GermanText(qint32 id)
+{
+    const CatalogueEntry* entry = findEntry(id);
+    return entry ? QString::fromUtf16(entry->german) : QString();
+}
+
+QString EnglishText(qint32 id)
+{
+    const CatalogueEntry* entry = findEntry(id);
+    return entry ? QString::fromUtf16(entry->english) : QString();
+}
+
+QString GetText(qint32 id, const QString& defaultText)
+{
+    // Any number but German reads as English, so no message comes out empty.
+    const QString text = CurrentLanguage == German ? GermanText(id) : EnglishText(id);
+    return text.isEmpty() ? defaultText : text;
+}
+
+} // namespace bsLanguage

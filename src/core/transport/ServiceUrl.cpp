@@ -1,0 +1,37 @@
+#include "core/transport/ServiceUrl.h"
+
+#include "core/transport/HttpHelpers.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace bsHelper {
+
+ServiceUrl ParseServiceUrl(const QString& url)
+{
+    static const QRegularExpression schemePattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    QString text = url.trimmed();
+    if (!schemePattern.match(text).hasMatch()) {
+        text.prepend(text.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") : QStringLiteral("http://"));
+    }
+    const QUrl parsed(text);
+    // Any user information is refused, even an empty name before a password or an "@" alone: a secret in the URL
+    // would travel in the clear, and "name@host" can dress one host up as another.
+    const QString scheme = parsed.scheme();
+    const QString host = parsed.host(QUrl::FullyEncoded);
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+        host.isEmpty() || parsed.authority().contains(QLatin1Char('@'))) {
+        return {};
+    }
+    ServiceUrl service;
+    service.host = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    if (parsed.port() >= 0) {
+        service.host += QLatin1Char(':') + QString::number(parsed.port());
+    }
+    const QString path = parsed.path(QUrl::FullyEncoded);
+    service.path = FixTrailingSlash(path.isEmpty() ? QStringLiteral("/") : path, true);
+    service.tls = scheme == QStringLiteral("https");
+    return service;
+}
+
+} // namespace bsHelper

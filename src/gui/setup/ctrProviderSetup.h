@@ -1,0 +1,34 @@
+#pragma once
+// The setup panel of a provider gateway, built from its row of the panel table: one labelled text field per
+// setting, stored under the gateway's settings subkey with the value names the drivers read.
+
+#include "gui/setup/PanelTable.h"
+#include "gui/setup/SetupPanel.h"
+
+class QLabel;
+class QLineEdit;
+
+class ctrProviderSetup : public SetupPanel
+{
+public:
+    ctrProviderSetup(const PanelDefinition& definition, const QString& subkey, QWidget* parent = nullptr);
+
+    void Init() override;
+    void ShowData() override;
+    // Writes the rows in order. When a write fails, the values already written get their earlier texts back and
+    // a ProgramError is raised, so a failed save leaves the settings as they were.
+    void SaveData() override;
+
+private:
+    struct Row
+    {
+        const PanelFieldKind* kind;
+        QString defaultText;
+        QLabel* label;
+        QLineEdit* field;
+    };
+
+    QString mStrSubkey;
+    QString mStrKeyPath;
+    QList<Row> mRows;
+};

@@ -1,0 +1,283 @@
+#include "gui/windows/frmSMSSender.h"
+
+#include "core/gateways/iSMSGateWay.h"
+#include "core/platform/IgnoreErrors.h"
+#include "core/program/SendAndLog.h"
+#include "core/services/MessageBox.h"
+#include "core/services/MessageText.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/bsLogFile.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/transport/PhoneNumber.h"
+#include "gui/widgets/CatalogueText.h"
+#include "gui/widgets/CurrentGateway.h"
+#include "gui/widgets/DialogHelpers.h"
+#include "gui/widgets/ProgramIcon.h"
+#include "gui/widgets/Twips.h"
+#include "gui/widgets/TypingLimit.h"
+#include "gui/widgets/WindowFont.h"
+#include "gui/widgets/bsInput.h"
+#include "gui/windows/clsTextTemplates.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <utility>
+
+namespace {
+
+// Layout in twips.
+constexpr int ClientWidth = 8490;
+constexpr int ClientHeight = 2280;
+constexpr int TemplateLeft = 0;
+constexpr int TemplateTop = 90;
+constexpr int TemplateWidth = 8475;
+constexpr int TemplateHeight = 375;
+constexpr int BottomHeight = 1680;
+constexpr int GrowStep = 50;
+
+constexpr int RecipientLength = 30;
+constexpr int MessageLength = 160;
+
+// Message numbers.
+constexpr qint32 NotAValidNumber = 70;
+constexpr qint32 NoText = 71;
+
+QPointer<frmSMSSender>& openDialog()
+{
+    static QPointer<frmSMSSender> dialog;
+    return dialog;
+}
+
+int textWidthTwips(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.horizontalAdvance(text) * ui::TwipsPerPixel;
+}
+
+} // namespace
+
+frmSMSSender* frmSMSSender::Load()
+{
+    if (!openDialog()) {
+        openDialog() = new frmSMSSender;
+    }
+    return openDialog();
+}
+
+frmSMSSender::frmSMSSender(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSMSSender"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window, never with this dialog.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(ui::WindowFont(9.75));
+    setWindowIcon(ui::ProgramIcon());
+    setWindowTitle(QStringLiteral("Send SMS"));
+    CreateControls();
+    Form_Load();
+    bsInput::InstallKeyPreview(this);
+}
+
+void frmSMSSender::CreateControls()
+{
+    using ui::TwipsRect;
+    mCmdTemplatePrototype = new QPushButton(QStringLiteral("Template"), this);
+    mCmdTemplatePrototype->setGeometry(TwipsRect(TemplateLeft, TemplateTop, TemplateWidth, TemplateHeight));
+    mCmdTemplatePrototype->hide();
+
+    picBottom = new QFrame(this);
+    picBottom->setObjectName(QStringLiteral("picBottom"));
+    picBottom->setGeometry(TwipsRect(0, 495, 8475, BottomHeight));
+    Line1 = new QFrame(picBottom);
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Line1->setGeometry(TwipsRect(0, 90, 8475, 30));
+
+    lblRecipient = new QLabel(QStringLiteral("Recipient"), picBottom);
+    lblRecipient->setObjectName(QStringLiteral("lblRecipient"));
+    lblRecipient->move(ui::Pixels(135), ui::Pixels(240));
+    mTxRecipient = new QLineEdit(picBottom);
+    mTxRecipient->setObjectName(QStringLiteral("txRecipient"));
+    mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
+    ui::LimitTyping(mTxRecipient, RecipientLength);
+    lblMessage = new QLabel(QStringLiteral("Message"), picBottom);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->move(ui::Pixels(135), ui::Pixels(675));
+    mTxMessage = new QLineEdit(picBottom);
+    mTxMessage->setObjectName(QStringLiteral("txMessage"));
+    mTxMessage->setGeometry(TwipsRect(1395, 630, 7035, 360));
+    ui::LimitTyping(mTxMessage, MessageLength);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(TwipsRect(5490, 1125, 1410, 465));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSMSSender::cmdOK_Click);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), picBottom);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(TwipsRect(7020, 1125, 1410, 465));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSMSSender::reject);
+}
+
+void frmSMSSender::Form_Load()
+{
+    setWindowTitle(bsLanguage::GetText(62, windowTitle()));
+    ui::SetCaption(lblRecipient, 63);
+    ui::SetToolTip(mTxRecipient, 64);
+    ui::SetCaption(lblMessage, 68);
+    ui::SetToolTip(mTxMessage, 69);
+    ui::SetCaption(cmdOK, 13);
+    ui::SetToolTip(cmdOK, 65);
+    ui::SetCaption(cmdCancel, 14);
+    ui::SetToolTip(cmdCancel, 66);
+    // Sized to their texts.
+    lblRecipient->adjustSize();
+    lblMessage->adjustSize();
+
+    mRunningTop = TemplateTop;
+    bsHelper::IgnoreErrors([this] { AddTemplateButtons(); });
+    picBottom->move(0, ui::Pixels(mRunningTop));
+    GrowToFitBottom();
+}
+
+void frmSMSSender::AddTemplateButtons()
+{
+    if (!Templates) {
+        return;
+    }
+    const int captionWidth = TemplateWidth - 2 * textWidthTwips(fontMetrics(), QStringLiteral("W"));
+    const int step = TemplateHeight * 12 / 10;
+    const QString toolTip = bsLanguage::GetText(67);
+    for (qint32 i = 1; i <= Templates->Count(); ++i) {
+        const QString& text = Templates->Item(i);
+        if (text.isEmpty()) {
+            continue;
+        }
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("cmdTemplate(%1)").arg(i));
+        button->setGeometry(mCmdTemplatePrototype->geometry());
+        button->setAutoDefault(false);
+        bsHelper::AlignButtonLeft(button);
+        button->setText(bsHelper::FitTextToWidth(button, text, captionWidth));
+        button->setToolTip(toolTip);
+        button->move(ui::Pixels(TemplateLeft), ui::Pixels(mRunningTop));
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdTemplate_Click(i); });
+        mRunningTop += step;
+    }
+}
+
+void frmSMSSender::GrowToFitBottom()
+{
+    const int halfLine = fontMetrics().height() * ui::TwipsPerPixel / 2;
+    int height = ClientHeight;
+    while (mRunningTop + BottomHeight + halfLine > height) {
+        height += GrowStep;
+    }
+    setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(height));
+}
+
+void frmSMSSender::ShowDialog()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool frmSMSSender::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        Form_Activate();
+    }
+    return QDialog::event(event);
+}
+
+void frmSMSSender::Form_Activate()
+{
+    bsHelper::IgnoreErrors([this] {
+        // Back from the box that refused the input: the field it named keeps the focus.
+        if (QLineEdit* refused = std::exchange(mRefusedField, nullptr)) {
+            bsHelper::FocusTextBox(refused);
+        } else if (mTxRecipient->text().isEmpty()) {
+            mTxRecipient->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            mTxMessage->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    });
+}
+
+void frmSMSSender::cmdTemplate_Click(qint32 index)
+{
+    bsHelper::IgnoreErrors([this, index] { ui::SetWholeText(mTxMessage, Templates->Item(index)); });
+}
+
+void frmSMSSender::cmdOK_Click()
+{
+    if (mBolBusy) {
+        return;
+    }
+    try {
+        const QString text = bsHelper::OutgoingText(mTxMessage->text());
+        if (text.isEmpty()) {
+            RefuseInput(bsLanguage::GetText(NoText), mTxMessage);
+            return;
+        }
+        if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
+            RefuseInput(unsendable, mTxMessage);
+            return;
+        }
+        const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text(), Settings->CountryCode());
+        if (!bsHelper::IsValidNumber(recipient)) {
+            RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient);
+            return;
+        }
+        SendMessage(recipient, text);
+    } catch (...) {
+        bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmSmsSender:cmdOK"), false); });
+    }
+    mBolBusy = false;
+    accept();
+}
+
+void frmSMSSender::RefuseInput(const QString& message, QLineEdit* field)
+{
+    mRefusedField = field;
+    bsHelper::ShowMessageBox(message, bsHelper::BoxIcon::Error);
+    bsHelper::FocusTextBox(field);
+}
+
+void frmSMSSender::SendMessage(const QString& recipient, const QString& text)
+{
+    mBolBusy = true;
+    bsHelper::SendResult result;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto normalCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        result = bsHelper::SendAndLog(ui::CurrentGateway(), recipient, text, false);
+    }
+    bsHelper::ShowMessageBox(result.message, result.sent ? bsHelper::BoxIcon::Information : bsHelper::BoxIcon::Error);
+}
+
+void frmSMSSender::done(int result)
+{
+    // A close request while a send runs is refused, and not remembered.
+    if (!mBolBusy) {
+        QDialog::done(result);
+    }
+}
+
+void frmSMSSender::closeEvent(QCloseEvent* event)
+{
+    if (mBolBusy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
