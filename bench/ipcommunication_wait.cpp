@@ -2,6 +2,7 @@
 // a busy wait that polls for events over the same kind of wait (the goal is well under 1% against about 100%).
 
 #include "CpuTime.h"
+#include "core/services/ExchangeLogFiles.h"
 #include "net/clsIPCommunication.h"
 
 #include <QCoreApplication>
@@ -66,9 +67,10 @@ int main(int argc, char* argv[])
 
     int result = 0;
     const Share waiting = measure([&] {
-        clsIPCommunication client;
-        result = client.Communicate(QStringLiteral("127.0.0.1:") + QString::number(server.serverPort()),
-                                    QStringLiteral("GET / HTTP/1.0\r\n\r\n"), clsIPCommunication::ContentLength);
+        clsIPCommunication client(ExchangeLogFiles::Instance());
+        const bsHelper::ServiceUrl local =
+            bsHelper::ParseServiceUrl(QStringLiteral("http://127.0.0.1:") + QString::number(server.serverPort()));
+        result = client.Communicate(local, QStringLiteral("GET / HTTP/1.0\r\n\r\n"), clsIPCommunication::ContentLength);
     });
     if (result != clsIPCommunication::COMM_OK) {
         std::fprintf(stderr, "the exchange failed with result %d\n", result);

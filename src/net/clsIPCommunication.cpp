@@ -2,7 +2,6 @@
 
 #include "core/platform/ProgramError.h"
 #include "core/platform/codepage.h"
-#include "core/services/ExchangeLogFiles.h"
 #include "core/transport/HttpHelpers.h"
 #include "core/transport/SecretMask.h"
 #include "net/HostLookup.h"
@@ -37,8 +36,6 @@ constexpr qint32 ConnectionReset = 10054;
 constexpr qint32 TimedOut = 10060;
 
 constexpr qint64 ReadChunkBytes = 64 * 1024;
-constexpr quint16 HttpPort = 80;
-constexpr quint16 HttpsPort = 443;
 
 // The value of a header's leading digits; 0 when there are none. A value too large to read can never be met.
 qint64 headerNumber(QStringView text)
@@ -49,12 +46,10 @@ qint64 headerNumber(QStringView text)
     return ok || digits.isEmpty() ? value : std::numeric_limits<qint64>::max();
 }
 
-quint16 portNumber(const QString& digits)
+quint16 portNumber(int port)
 {
-    bool ok = false;
-    const qlonglong port = digits.toLongLong(&ok);
-    if (!ok || port < 1 || port > std::numeric_limits<quint16>::max()) {
-        throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid port: ") + digits);
+    if (port < 1 || port > std::numeric_limits<quint16>::max()) {
+        throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid port: ") + QString::number(port));
     }
     return static_cast<quint16>(port);
 }
@@ -62,11 +57,6 @@ quint16 portNumber(const QString& digits)
 std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)
 {
     return std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0));
-}
-
-bool isDecimal(QStringView text)
-{
-    return !text.isEmpty() && bsHelper::LeadingDigits(text).size() == text.size();
 }
 
 } // namespace
@@ -84,12 +74,12 @@ struct clsIPCommunication::Private
 
     ~Private() { closeConnection(); }
 
-    int Communicate(const QString& server, const QString& message, int responseType);
-    bool ConnectToServer(const QString& server);
+    int Communicate(const bsHelper::ServiceUrl& server, const QString& message, int responseType);
+    bool ConnectToServer(const bsHelper::ServiceUrl& server);
     bool SendToServer(const QString& message);
     bool WaitForAnswer();
 
-    void useServer(const QString& server);
+    void useServer(const bsHelper::ServiceUrl& server);
     QList<QHostAddress> lookUp(const QDeadlineTimer& deadline);
     bool connectTo(const QHostAddress& address, const QDeadlineTimer& deadline);
     void createSocket();
@@ -127,8 +117,6 @@ struct clsIPCommunication::Private
     ExchangeLog& mLog;
     // A plain TCP socket for http; TLS, and with it the SSL libraries, only for https.
     std::unique_ptr<QTcpSocket> socket;
-    qint32 mLngPort = HttpPort;
-    bool mBolPortSet = false;
     bool mBolTls = false;
     QStringList secrets;
     std::optional<QList<bsHelper::SecretRange>> requestSecrets;
@@ -157,7 +145,8 @@ struct clsIPCommunication::Private
     QEventLoop* waitLoop = nullptr;
 };
 
-int clsIPCommunication::Private::Communicate(const QString& server, const QString& message, int responseType)
+int clsIPCommunication::Private::Communicate(const bsHelper::ServiceUrl& server, const QString& message,
+                                             int responseType)
 {
     // The end rule is in force before any answer data is taken in.
     if (responseType == FirstData || responseType == HtmlClose || responseType == ContentLength) {
@@ -180,10 +169,10 @@ int clsIPCommunication::Private::Communicate(const QString& server, const QStrin
     return result;
 }
 
-bool clsIPCommunication::Private::ConnectToServer(const QString& server)
+bool clsIPCommunication::Private::ConnectToServer(const bsHelper::ServiceUrl& server)
 {
     try {
-        log(QStringLiteral("Connecting to ") + server, false);
+        log(QStringLiteral("Connecting to ") + server.host, false);
         answer.clear();
         mBolAnswerDone = false;
         mBolConnectionEnded = false;
@@ -288,30 +277,12 @@ bool clsIPCommunication::Private::WaitForAnswer()
     return mBolAnswerDone || (mBolConnectionEnded && !answer.isEmpty() && !contentLengthShort());
 }
 
-// Host and port of the exchange: an explicit port wins, then one written after the host, then the scheme's. The
-// server is a name or address with an optional ":port", an IPv6 literal in brackets with one, or a bare IPv6
-// address.
-void clsIPCommunication::Private::useServer(const QString& server)
+// Host, port and TLS of the exchange as the service URL gives them.
+void clsIPCommunication::Private::useServer(const bsHelper::ServiceUrl& server)
 {
-    mStrHost = server;
-    mRemotePort = mBolTls ? HttpsPort : HttpPort;
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    if (server.startsWith(QLatin1Char('['))) {
-        const QUrl parsed(QStringLiteral("//") + server, QUrl::StrictMode);
-        if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.path().isEmpty()) {
-            throw ProgramError(InvalidPropertyValue, Source, QStringLiteral("Invalid server: ") + server);
-        }
-        mStrHost = parsed.host(QUrl::FullyEncoded);
-        if (parsed.port() >= 0) {
-            mRemotePort = portNumber(QString::number(parsed.port()));
-        }
-    } else if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon && isDecimal(server.mid(colon + 1))) {
-        mStrHost = server.left(colon);
-        mRemotePort = portNumber(server.mid(colon + 1));
-    }
-    if (mBolPortSet) {
-        mRemotePort = portNumber(QString::number(mLngPort));
-    }
+    mStrHost = server.hostName;
+    mBolTls = server.tls;
+    mRemotePort = portNumber(server.port);
 }
 
 void clsIPCommunication::Private::createSocket()
@@ -588,29 +559,11 @@ clsIPCommunication::WaitLimits clsIPCommunication::waitLimits()
     return gWaitLimits;
 }
 
-clsIPCommunication::clsIPCommunication(QObject* parent) : clsIPCommunication(ExchangeLogFiles::Instance(), parent) {}
-
 clsIPCommunication::clsIPCommunication(ExchangeLog& log, QObject* parent)
     : QObject(parent), d(std::make_unique<Private>(this, log))
 {}
 
 clsIPCommunication::~clsIPCommunication() = default;
-
-qint32 clsIPCommunication::Port() const
-{
-    return d->mLngPort;
-}
-
-void clsIPCommunication::setPort(qint32 port)
-{
-    d->mLngPort = port;
-    d->mBolPortSet = true;
-}
-
-void clsIPCommunication::setTls(bool useTls)
-{
-    d->mBolTls = useTls;
-}
 
 void clsIPCommunication::setSecrets(const QStringList& secrets)
 {
@@ -622,9 +575,9 @@ void clsIPCommunication::setRequestSecrets(const QList<bsHelper::SecretRange>& r
     d->requestSecrets = ranges;
 }
 
-int clsIPCommunication::Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType)
+int clsIPCommunication::Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType)
 {
-    return d->Communicate(pStrServer, pStrMessage, pResponseType);
+    return d->Communicate(server, pStrMessage, pResponseType);
 }
 
 QString clsIPCommunication::ServerAnswer() const
@@ -632,7 +585,7 @@ QString clsIPCommunication::ServerAnswer() const
     return d->answer;
 }
 
-Exchange* pelmora_create_exchange()
+Exchange* pelmora_create_exchange(ExchangeLog* log)
 {
-    return new clsIPCommunication;
+    return new clsIPCommunication(*log);
 }

@@ -30,18 +30,13 @@ public:
     static void setWaitLimits(const WaitLimits& limits);
     static WaitLimits waitLimits();
 
-    // Writes its log lines to the program's application log and trace file.
-    explicit clsIPCommunication(QObject* parent = nullptr);
     // Writes its log lines to the given log, which must outlive the object.
     explicit clsIPCommunication(ExchangeLog& log, QObject* parent = nullptr);
     ~clsIPCommunication() override;
 
-    qint32 Port() const override;
-    void setPort(qint32 port) override;
-    void setTls(bool useTls) override;
     void setSecrets(const QStringList& secrets) override;
     void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges) override;
-    int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType) override;
+    int Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType) override;
     QString ServerAnswer() const override;
 
 private:

@@ -8,7 +8,7 @@
 //     ASSERT_TRUE(server.start());
 //     server.setAnswer("HTTP/1.0 200 OK\r\n\r\nID: 1");
 //     server.setCloseAfterAnswer(true);
-//     ... Communicate(server.address(), request, 0) ...
+//     ... Communicate(ParseServiceUrl("http://" + server.address()), request, 0) ...
 //     EXPECT_EQ(server.requests().value(0), expectedBytes);
 
 #include <QByteArray>

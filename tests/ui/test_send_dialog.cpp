@@ -1,5 +1,6 @@
 // The send dialog driven through its real widgets, offscreen, against a fake gateway.
 
+#include "core/gateways/iSMSGateWay.h"
 #include "gui/widgets/DialogHelpers.h"
 #include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"

@@ -2,6 +2,7 @@
 
 #include "core/platform/ProgramError.h"
 #include "core/platform/codepage.h"
+#include "core/services/ExchangeLogFiles.h"
 #include "core/services/VisibleText.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/globals.h"
@@ -26,6 +27,22 @@ const QByteArray Ok = "HTTP/1.0 200 OK\r\n\r\nID: 1";
 QString text(const QByteArray& bytes)
 {
     return codepage::fromAnsi(bytes);
+}
+
+// The server at an authority ("host:port"), read as the drivers read their URL.
+bsHelper::ServiceUrl at(const QString& authority, const QString& scheme = QStringLiteral("http"))
+{
+    return bsHelper::ParseServiceUrl(scheme + QStringLiteral("://") + authority);
+}
+
+// A server no URL could name.
+bsHelper::ServiceUrl serverAt(const QString& hostName, int port)
+{
+    bsHelper::ServiceUrl server;
+    server.host = hostName;
+    server.hostName = hostName;
+    server.port = port;
+    return server;
 }
 
 // A log on a full disk: every write fails. Counts the writes tried.
@@ -82,12 +99,12 @@ protected:
 
     int communicate(const QString& request = Request, int responseType = clsIPCommunication::FirstData)
     {
-        return client.Communicate(server.address(), request, responseType);
+        return client.Communicate(at(server.address()), request, responseType);
     }
 
     LogCapture logs{true};
     FakeServer server;
-    clsIPCommunication client;
+    clsIPCommunication client{ExchangeLogFiles::Instance()};
 };
 
 } // namespace
@@ -137,8 +154,8 @@ TEST_F(IPCommunication, EndRulesDecideWhenTheAnswerIsComplete)
         ASSERT_TRUE(gateway.start());
         gateway.setAnswerChunks(c.chunks, 50ms);
         setLimits(c.result == 1 ? 20s : 500ms, 20s, 100ms);
-        clsIPCommunication exchange;
-        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, c.rule), c.result) << c.name;
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+        EXPECT_EQ(exchange.Communicate(at(gateway.address()), Request, c.rule), c.result) << c.name;
         if (c.result == 1) {
             EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
         }
@@ -198,8 +215,8 @@ TEST_F(IPCommunication, AnswerIsJudgedOnlyWhenComplete)
         ASSERT_TRUE(gateway.start());
         gateway.setAnswerChunks(c.chunks, 400ms);
         gateway.setCloseAfterAnswer(c.close);
-        clsIPCommunication exchange;
-        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, c.rule), c.result) << c.name;
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+        EXPECT_EQ(exchange.Communicate(at(gateway.address()), Request, c.rule), c.result) << c.name;
         if (c.result == 1) {
             EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
         }
@@ -225,7 +242,7 @@ TEST_F(IPCommunication, FirstDataRuleTakesTheRestUntilContentLengthOrClose)
     ASSERT_TRUE(closing.start());
     closing.setAnswerChunks({"HTTP/1.0 200 OK\r\n\r\nabc", "def"}, 100ms);
     closing.setCloseAfterAnswer(true);
-    EXPECT_EQ(client.Communicate(closing.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.Communicate(at(closing.address()), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer(), QStringLiteral("HTTP/1.0 200 OK\r\n\r\nabcdef"));
 }
 
@@ -244,8 +261,8 @@ TEST_F(IPCommunication, SilentServersRunIntoTheAnswerLimit)
         FakeServer gateway;
         ASSERT_TRUE(gateway.start());
         gateway.setBehaviour(behaviour);
-        clsIPCommunication exchange;
-        EXPECT_EQ(exchange.Communicate(gateway.address(), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+        EXPECT_EQ(exchange.Communicate(at(gateway.address()), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
         EXPECT_EQ(gateway.connectionCount(), 1);
     }
 }
@@ -257,7 +274,7 @@ TEST_F(IPCommunication, RequestTheServerNeverTakesIsASendFailure)
     server.setBehaviour(FakeServer::Behaviour::NotReading);
     // Far more than the socket buffers of both ends hold.
     const QString request = QString(32 * 1024 * 1024, QLatin1Char('x'));
-    EXPECT_EQ(client.Communicate(server.address(), request, 0), clsIPCommunication::COMM_SEND_FAILED);
+    EXPECT_EQ(client.Communicate(at(server.address()), request, 0), clsIPCommunication::COMM_SEND_FAILED);
     EXPECT_TRUE(quiet.appLog().contains(QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 "
                                                        "Src=clsIPCommunication Desc=Send timed out\r\n")));
 }
@@ -280,22 +297,20 @@ TEST_F(IPCommunication, ConnectionFailuresAreResult2WithAForcedLogLine)
     closed.close();
     struct Case
     {
-        QString server;
+        bsHelper::ServiceUrl server;
         QString logged;
     };
     const Case cases[] = {
-        {refused, QStringLiteral("*Communication Error 0:Connection refused\r\n")},
-        {QStringLiteral("no such host"), QStringLiteral("*Communication Error 2:")},
-        {QStringLiteral("127.0.0.1:70000"),
+        {at(refused), QStringLiteral("*Communication Error 0:Connection refused\r\n")},
+        {serverAt(QStringLiteral("no such host"), 80), QStringLiteral("*Communication Error 2:")},
+        // A port out of range, as a Port setting can hold one.
+        {serverAt(QStringLiteral("127.0.0.1"), 70000),
          QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid port: 70000")},
-        {QStringLiteral("[::1]:70000"),
-         QStringLiteral("*clsIPCommunication:ConnectToServer No=380 Src=clsIPCommunication Desc=Invalid server: "
-                        "[::1]:70000")},
     };
     for (const Case& c : cases) {
-        clsIPCommunication exchange;
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
         EXPECT_EQ(exchange.Communicate(c.server, Request, 0), clsIPCommunication::COMM_NO_CONNECTION)
-            << c.server.toStdString();
+            << c.server.host.toStdString();
         EXPECT_TRUE(quiet.appLog().contains(c.logged)) << quiet.appLog().toStdString();
     }
     EXPECT_FALSE(quiet.appLog().contains(QStringLiteral("Connecting to")));
@@ -310,7 +325,7 @@ TEST_F(IPCommunication, BracketedIpv6ServerConnectsToItsPort)
     setLimits(300ms, 20s, 20s);
     const QString literal = QStringLiteral("[::1]:") + QString::number(listener.serverPort());
     // The listener never answers: connected and sent, then no answer.
-    EXPECT_EQ(client.Communicate(literal, Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    EXPECT_EQ(client.Communicate(at(literal), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
     EXPECT_TRUE(listener.hasPendingConnections());
 }
 
@@ -319,7 +334,7 @@ TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
     // "localhost" may give ::1 before 127.0.0.1, where the server listens.
     server.setAnswer(Ok);
     const QString named = QStringLiteral("localhost:") + QString::number(server.serverPort());
-    EXPECT_EQ(client.Communicate(named, Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.Communicate(at(named), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer(), text(Ok));
 }
 
@@ -327,8 +342,8 @@ TEST_F(IPCommunication, HostNameIsLookedUpAndEveryAddressTried)
 TEST(HostLookupChild, DISABLED_ExchangeWhileTheResolverHangs)
 {
     clsIPCommunication::setWaitLimits({20s, 500ms, 100ms});
-    clsIPCommunication exchange;
-    EXPECT_EQ(exchange.Communicate(QStringLiteral("gw.example.com"), Request, 0),
+    clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+    EXPECT_EQ(exchange.Communicate(at(QStringLiteral("gw.example.com")), Request, 0),
               clsIPCommunication::COMM_NO_CONNECTION);
     clsIPCommunication::setWaitLimits({});
 }
@@ -360,13 +375,13 @@ TEST_F(IPCommunication, ConnectionWaitIsBounded)
     FakeServer unreachable;
     unreachable.setBehaviour(FakeServer::Behaviour::Unreachable);
     ASSERT_TRUE(unreachable.start());
-    EXPECT_EQ(client.Communicate(unreachable.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+    EXPECT_EQ(client.Communicate(at(unreachable.address()), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
 
     // A TLS client at a server that never answers the handshake.
     server.setBehaviour(FakeServer::Behaviour::Silent);
-    clsIPCommunication tls;
-    tls.setTls(true);
-    EXPECT_EQ(tls.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+    clsIPCommunication tls(ExchangeLogFiles::Instance());
+    EXPECT_EQ(tls.Communicate(at(server.address(), QStringLiteral("https")), Request, 0),
+              clsIPCommunication::COMM_NO_CONNECTION);
 
     const QString timedOut = QStringLiteral("*clsIPCommunication:ConnectToServer No=10060 Src=clsIPCommunication "
                                             "Desc=Connection timed out\r\n");
@@ -374,17 +389,18 @@ TEST_F(IPCommunication, ConnectionWaitIsBounded)
     EXPECT_EQ(unreachable.connectionCount(), 0);
 }
 
-TEST_F(IPCommunication, PortComesFromSetPortThenTheServerNameThenTheDefault)
+TEST_F(IPCommunication, ConnectsToTheHostAndPortItIsGiven)
 {
-    EXPECT_EQ(client.Port(), 80);
     server.setAnswer(Ok);
-    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.Communicate(at(server.address()), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_TRUE(logs.trace().contains(QStringLiteral("*S*") + server.address() + QStringLiteral("*\r\n")));
 
-    client.setPort(server.serverPort());
-    EXPECT_EQ(client.Port(), server.serverPort());
-    EXPECT_EQ(client.Communicate(QStringLiteral("127.0.0.1:1"), Request, 0), clsIPCommunication::COMM_OK);
-    EXPECT_EQ(client.Communicate(QStringLiteral("127.0.0.1"), Request, 0), clsIPCommunication::COMM_OK);
+    // A port set apart from the URL, as a Port setting gives one, is the one connected to.
+    for (const QString& url : {QStringLiteral("127.0.0.1:1"), QStringLiteral("127.0.0.1")}) {
+        bsHelper::ServiceUrl elsewhere = at(url);
+        elsewhere.port = server.serverPort();
+        EXPECT_EQ(client.Communicate(elsewhere, Request, 0), clsIPCommunication::COMM_OK) << url.toStdString();
+    }
     EXPECT_EQ(server.connectionCount(), 3);
 }
 
@@ -427,12 +443,12 @@ TEST_F(IPCommunication, ALogThatIsOffIsHandedOnlyForcedLines)
     {
         clsIPCommunication quiet(log);
         quiet.setSecrets({QStringLiteral("s3cret")});
-        ASSERT_EQ(quiet.Communicate(server.address(), Request, clsIPCommunication::FirstData),
+        ASSERT_EQ(quiet.Communicate(at(server.address()), Request, clsIPCommunication::FirstData),
                   clsIPCommunication::COMM_OK);
         EXPECT_TRUE(log.lines.isEmpty()) << log.lines.value(0).first.toStdString();
         // A refused connection still writes its forced lines.
         server.close();
-        EXPECT_EQ(quiet.Communicate(server.address(), Request, clsIPCommunication::FirstData),
+        EXPECT_EQ(quiet.Communicate(at(server.address()), Request, clsIPCommunication::FirstData),
                   clsIPCommunication::COMM_NO_CONNECTION);
     }
     ASSERT_FALSE(log.lines.isEmpty());
@@ -485,10 +501,10 @@ TEST_F(IPCommunication, LogThatCannotBeWrittenNeverChangesTheOutcome)
     for (const Case& c : cases) {
         FullDiskLog log;
         clsIPCommunication exchange(log);
-        EXPECT_EQ(exchange.Communicate(c.server, Request, 0), c.result) << c.name;
+        EXPECT_EQ(exchange.Communicate(at(c.server), Request, 0), c.result) << c.name;
         EXPECT_GT(log.writes, 1) << c.name;
     }
-    EXPECT_EQ(client.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.Communicate(at(server.address()), Request, 0), clsIPCommunication::COMM_OK);
     EXPECT_EQ(client.ServerAnswer(), text(Ok));
 }
 
@@ -503,8 +519,8 @@ TEST_F(IPCommunication, ProgramLogReportsAFailedWriteOnce)
         bsLogFile::SetFailureReport([&boxes](const QString& message) { boxes.append(message); });
     server.setAnswer(Ok);
     for (int send = 0; send < 2; ++send) {
-        clsIPCommunication exchange;
-        EXPECT_EQ(exchange.Communicate(server.address(), Request, 0), clsIPCommunication::COMM_OK);
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+        EXPECT_EQ(exchange.Communicate(at(server.address()), Request, 0), clsIPCommunication::COMM_OK);
         EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
     }
     bsLogFile::SetFailureReport(previous);
@@ -561,9 +577,9 @@ TEST_F(IPCommunication, SecretSplitBetweenChunksIsHiddenInTheLogs)
         ASSERT_TRUE(gateway.start());
         gateway.setAnswerChunks(c.chunks, 100ms);
         gateway.setCloseAfterAnswer(true);
-        clsIPCommunication exchange;
+        clsIPCommunication exchange{ExchangeLogFiles::Instance()};
         exchange.setSecrets({c.secret});
-        ASSERT_EQ(exchange.Communicate(gateway.address(), Request, 0), clsIPCommunication::COMM_OK) << c.name;
+        ASSERT_EQ(exchange.Communicate(at(gateway.address()), Request, 0), clsIPCommunication::COMM_OK) << c.name;
         EXPECT_EQ(exchange.ServerAnswer(), text(c.chunks.join())) << c.name;
 
         const QString app = capture.appLog();
@@ -646,7 +662,6 @@ protected:
         ASSERT_FALSE(certificates.key.isNull());
         ASSERT_TRUE(tlsServer.startTls(certificates.server, certificates.key));
         tlsServer.setAnswer(Ok);
-        client.setTls(true);
     }
     void TearDown() override
     {
@@ -669,25 +684,26 @@ protected:
 TEST_F(IPCommunicationTls, TrustedCertificateCarriesTheExchange)
 {
     trustTestAuthority();
-    clsIPCommunication exchange;
-    exchange.setTls(true);
-    EXPECT_EQ(exchange.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_OK);
+    clsIPCommunication exchange{ExchangeLogFiles::Instance()};
+    EXPECT_EQ(exchange.Communicate(at(tlsServer.address(), QStringLiteral("https")), Request, 0),
+              clsIPCommunication::COMM_OK);
     EXPECT_EQ(exchange.ServerAnswer(), text(Ok));
     EXPECT_EQ(tlsServer.requests().value(0), codepage::toAnsi(Request));
 
     // Sent in full over TLS, then no answer: result 4, not a send failure.
     setLimits(300ms, 20s, 20s);
     tlsServer.setBehaviour(FakeServer::Behaviour::Silent);
-    clsIPCommunication unanswered;
-    unanswered.setTls(true);
-    EXPECT_EQ(unanswered.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_NO_ANSWER);
+    clsIPCommunication unanswered{ExchangeLogFiles::Instance()};
+    EXPECT_EQ(unanswered.Communicate(at(tlsServer.address(), QStringLiteral("https")), Request, 0),
+              clsIPCommunication::COMM_NO_ANSWER);
     EXPECT_EQ(tlsServer.requests().value(1), codepage::toAnsi(Request));
 }
 
 TEST_F(IPCommunicationTls, UntrustedCertificateCannotConnect)
 {
     LogCapture quiet(false);
-    EXPECT_EQ(client.Communicate(tlsServer.address(), Request, 0), clsIPCommunication::COMM_NO_CONNECTION);
+    EXPECT_EQ(client.Communicate(at(tlsServer.address(), QStringLiteral("https")), Request, 0),
+              clsIPCommunication::COMM_NO_CONNECTION);
     EXPECT_TRUE(quiet.appLog().contains(QStringLiteral("*Certificate of 127.0.0.1 refused: ")));
     EXPECT_TRUE(tlsServer.requests().value(0).isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/drivers/RequestFraming.h"
 #include "core/platform/ProgramError.h"
+#include "core/services/ExchangeLogFiles.h"
 #include "core/services/LeadingNumber.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
@@ -64,10 +65,8 @@ GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(s
 
 void GatewayDriver::ReadUrl()
 {
-    const bsHelper::ServiceUrl url = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
-    mStrHost = url.host;
-    mStrPath = url.path;
-    mBolUseTls = url.tls;
+    mServer = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    mStrPath = mServer.path;
     // The root path keeps its "/": a request target is never empty.
     if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
         mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
@@ -78,7 +77,7 @@ void GatewayDriver::ReadSettings()
 {
     mStrAccount = ReadSetting(QStringLiteral("Account"));
     mStrLogin = ReadSetting(QStringLiteral("Login"));
-    mBolNeedSetup = mStrHost.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
+    mBolNeedSetup = mServer.host.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
     if (mProfile.hasPort) {
         mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
         mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
@@ -153,17 +152,17 @@ RequestText GatewayDriver::BuildRequest(const QStringList& numbers, const QStrin
     const RequestText target = mStrPath + content.query;
     switch (mProfile.head) {
     case Head::BasicAuthGet:
-        return RequestFraming::BasicAuthGet(mStrHost, target, mStrAccount, mStrLogin);
+        return RequestFraming::BasicAuthGet(mServer.host, target, mStrAccount, mStrLogin);
     case Head::HostFirstGet:
-        return RequestFraming::HostFirstGet(mStrHost, target);
+        return RequestFraming::HostFirstGet(mServer.host, target);
     case Head::XmlPost:
-        return RequestFraming::XmlPost(mStrHost, target, content.body);
+        return RequestFraming::XmlPost(mServer.host, target, content.body);
     case Head::FormPost:
-        return RequestFraming::FormPost(mStrHost, target, content.body);
+        return RequestFraming::FormPost(mServer.host, target, content.body);
     case Head::StandardGet:
         break;
     }
-    return RequestFraming::StandardGet(mStrHost, target);
+    return RequestFraming::StandardGet(mServer.host, target);
 }
 
 bool GatewayDriver::SendRequest(const RequestText& request)
@@ -172,20 +171,21 @@ bool GatewayDriver::SendRequest(const RequestText& request)
     {
         std::unique_ptr<Exchange> communication;
         try {
-            communication = Exchange::Create();
+            communication = Exchange::Create(ExchangeLogFiles::Instance());
         } catch (const ProgramError& error) {
             // Without the network library nothing goes out: the send fails, says why, and is logged as such.
             bsLogFile::LogError(QStringLiteral("GatewayDriver:SendRequest"), false);
             mStrLastMessage = error.Description();
             return false;
         }
-        if (mProfile.hasPort) {
-            communication->setPort(mLngPort);
-        }
-        communication->setTls(mBolUseTls);
         communication->setRequestSecrets(request.secretRanges());
         communication->setSecrets(SecretValues());
-        const int result = communication->Communicate(mStrHost, request.text(), mProfile.responseType);
+        bsHelper::ServiceUrl server = mServer;
+        // The Port setting, where the provider has one, wins over the URL's.
+        if (mProfile.hasPort) {
+            server.port = mLngPort;
+        }
+        const int result = communication->Communicate(server, request.text(), mProfile.responseType);
         if (result != Exchange::COMM_OK) {
             mStrLastMessage = messageFor(result);
             return false;

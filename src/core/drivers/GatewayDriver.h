@@ -141,13 +141,13 @@ private:
 
     QString mSubkey;
     Profile mProfile;
-    QString mStrHost;
+    // Where the requests go, as the URL setting names it; its path is mStrPath.
+    bsHelper::ServiceUrl mServer;
     QString mStrPath;
     QString mStrAccount;
     QString mStrLogin;
     qint32 mLngPort = 0;
     QHash<QString, QString> mValues;
-    bool mBolUseTls = false;
     bool mBolNeedSetup = false;
     QString mStrLastMessage;
 };

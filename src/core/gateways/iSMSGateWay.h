@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class iSMSGateWay
 {
 public:
@@ -20,3 +22,6 @@ public:
     virtual QString LastMessage() const = 0;
     virtual QString HomePage() const = 0;
 };
+
+// The program's one driver, created at start from the Interface setting; empty when that failed.
+extern std::unique_ptr<iSMSGateWay> Gateway;

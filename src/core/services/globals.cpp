@@ -1,12 +1,10 @@
 #include "core/services/globals.h"
 
-#include "core/gateways/iSMSGateWay.h"
 #include "core/platform/InstanceLock.h"
 #include "core/services/clsSettings.h"
 
 QString AppTitle = QStringLiteral("Pelmora");
 std::unique_ptr<clsSettings> Settings;
-std::unique_ptr<iSMSGateWay> Gateway;
 QString DataPath;
 QString AppLogFile;
 QString TraceFile;

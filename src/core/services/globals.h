@@ -5,12 +5,10 @@
 #include <memory>
 
 class clsSettings;
-class iSMSGateWay;
 class InstanceLock;
 
 extern QString AppTitle;
 extern std::unique_ptr<clsSettings> Settings;
-extern std::unique_ptr<iSMSGateWay> Gateway;
 extern QString DataPath;
 extern QString AppLogFile;
 extern QString TraceFile;

@@ -22,7 +22,7 @@ const Library& library()
 
 } // namespace
 
-std::unique_ptr<Exchange> Exchange::Create()
+std::unique_ptr<Exchange> Exchange::Create(ExchangeLog& log)
 {
-    return std::unique_ptr<Exchange>(library().create());
+    return std::unique_ptr<Exchange>(library().create(&log));
 }

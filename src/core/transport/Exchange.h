@@ -3,7 +3,9 @@
 // library (libpelmora-net.so), loaded on the first exchange: a program that has sent nothing holds neither the
 // network nor the TLS libraries.
 
+#include "core/transport/ExchangeLog.h"
 #include "core/transport/SecretMask.h"
+#include "core/transport/ServiceUrl.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,21 +33,15 @@ public:
     // A longer answer ends the exchange as COMM_NO_ANSWER; gateways answer in a few hundred bytes.
     static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
 
-    // An exchange that writes its log lines to the program's application log and trace file. Loads the network
-    // library on the first call; raises a ProgramError when it cannot be loaded.
-    static std::unique_ptr<Exchange> Create();
+    // An exchange that writes its log lines to the given log, which must outlive it. Loads the network library on
+    // the first call; raises a ProgramError when it cannot be loaded.
+    static std::unique_ptr<Exchange> Create(ExchangeLog& log);
 
     Exchange() = default;
     virtual ~Exchange() = default;
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
 
-    // Remote port for the next Communicate; 80 unless set. Without setPort, a ":port" after the server name wins,
-    // else 443 for TLS.
-    virtual qint32 Port() const = 0;
-    virtual void setPort(qint32 port) = 0;
-    // Sends over TLS with the peer's certificate verified against the system's trust store.
-    virtual void setTls(bool useTls) = 0;
     // Secret values as stored. Their echoes in the answer (those of MinEchoLength characters or more) are shown as
     // "*****" wherever the exchange is written to a log; without request spans they are also searched for, as they
     // stand and of any length, in the request.
@@ -54,16 +50,16 @@ public:
     // request.
     virtual void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges) = 0;
 
-    // pStrServer is a host name or address, optionally followed by ":" and a port; an IPv6 address with a port
-    // stands in brackets ("[::1]:8080"). "Connecting to " names the server as passed; the later log lines name the
-    // host alone, and the trace records host and port as "host:port". The connection is closed when the exchange
-    // ends.
-    virtual int Communicate(const QString& pStrServer, const QString& pStrMessage, int pResponseType) = 0;
+    // Connects to the server's host name and port (1 to 65535), over TLS with the peer's certificate verified
+    // against the system's trust store when the server says so. "Connecting to " names the server as its URL
+    // writes it; the later log lines name the host alone, and the trace records "host:port". The connection is
+    // closed when the exchange ends.
+    virtual int Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType) = 0;
     virtual QString ServerAnswer() const = 0;
 };
 
 extern "C" {
 
-// The network library's entry: a new exchange with the program's logs, owned by the caller.
-Exchange* pelmora_create_exchange();
+// The network library's entry: a new exchange writing to the given log, owned by the caller.
+Exchange* pelmora_create_exchange(ExchangeLog* log);
 }

@@ -5,6 +5,13 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+namespace {
+
+constexpr int HttpPort = 80;
+constexpr int HttpsPort = 443;
+
+} // namespace
+
 namespace bsHelper {
 
 ServiceUrl ParseServiceUrl(const QString& url)
@@ -24,13 +31,15 @@ ServiceUrl ParseServiceUrl(const QString& url)
         return {};
     }
     ServiceUrl service;
+    service.tls = scheme == QStringLiteral("https");
+    service.hostName = host;
     service.host = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    service.port = parsed.port(service.tls ? HttpsPort : HttpPort);
     if (parsed.port() >= 0) {
         service.host += QLatin1Char(':') + QString::number(parsed.port());
     }
     const QString path = parsed.path(QUrl::FullyEncoded);
     service.path = FixTrailingSlash(path.isEmpty() ? QStringLiteral("/") : path, true);
-    service.tls = scheme == QStringLiteral("https");
     return service;
 }
 

@@ -8,9 +8,13 @@ namespace bsHelper {
 
 struct ServiceUrl
 {
-    // The server as Communicate takes it and the "Host: " header shows it: the host name, address or bracketed
-    // IPv6 literal, with ":port" when the URL names one. Empty when the URL is refused.
+    // The server as the "Host: " header shows it and the exchange's log names it: the host name, address or
+    // bracketed IPv6 literal, with ":port" when the URL names one. Empty when the URL is refused.
     QString host;
+    // What the exchange connects to: the host name or address, an IPv6 literal without its brackets.
+    QString hostName;
+    // The URL's port, else that of its scheme.
+    int port = 80;
     // Never empty; ends with "/". A query or fragment of the URL is no part of it: the drivers write their own.
     QString path;
     // True exactly for the scheme https.

@@ -1,0 +1,3 @@
+#include "core/gateways/iSMSGateWay.h"
+
+std::unique_ptr<iSMSGateWay> Gateway;
