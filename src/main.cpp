@@ -1,6 +1,6 @@
 #include "core/platform/ProgramFile.h"
 #include "core/program/CommandLineSend.h"
-#include "gui/windows/WindowedProgram.h"
+#include "core/program/WindowedProgram.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // Calling convention: x86-64 Linux has one C calling convention, so every export uses it; VARNOK_EXPORT marks each
 // one and stands where the Windows build of the library used stdcall.
 // Strings: every string is a BSTR of Windows-1252 bytes (a 4-byte byte count before the first byte, two NUL bytes
-// after the last; malloc/free underneath, see platform/winapi/bstr.h). A string argument is the address of a BSTR
+// after the last; malloc/free underneath, see winapi/bstr.h). A string argument is the address of a BSTR
 // variable that the caller owns; a null address or a null BSTR is the empty string. Where an export replaces the
 // variable's string, it frees the old one and the caller frees the new one. A BSTR result is newly allocated and
 // the caller frees it. File names are Linux paths ("/" between folders, no drive letters).

@@ -1,4 +1,4 @@
-#include "gui/windows/WindowedProgram.h"
+#include "core/program/WindowedProgram.h"
 
 #include "gui/widgets/QtMessageBoxes.h"
 #include "gui/windows/bsMain.h"

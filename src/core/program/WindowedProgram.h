@@ -1,5 +1,6 @@
 #pragma once
-// The windowed program: the entry of the GUI library, which the program loads only when it shows a window.
+// The windowed program: the entry that the windows library exports. The program loads that library only when it
+// shows a window, and finds this function in it by name.
 
 extern "C" {
 
