@@ -22,6 +22,20 @@ QString readSetting(const QString& key, const QString& name)
     return varnok::reg_GetSettingString(key, name, QStringLiteral("<absent>"));
 }
 
+struct Case
+{
+    const char* what;
+    int limit;
+    QString value;
+    // Stores the value before the program starts.
+    std::function<void()> store;
+    // Opens the window that shows the value; its field.
+    std::function<QLineEdit*()> open;
+    // The unedited OK, or whatever else saves the window.
+    std::function<void()> save;
+    std::function<QString()> stored;
+};
+
 class TypingLimitTest : public ProgramFixture
 {
 protected:
@@ -62,6 +76,29 @@ protected:
         return field;
     }
 
+    struct PanelValue
+    {
+        int gateway;
+        QString subkey;
+        QString name;
+    };
+
+    // A value of a gateway's setup panel, shown and saved by the setup dialog with that gateway chosen.
+    Case setupValue(const char* what, int limit, const QString& value, const PanelValue& panel)
+    {
+        const QString key = clsSettings::MainKey() + u'\\' + panel.subkey;
+        return {what,
+                limit,
+                value,
+                [=] { varnok::reg_SaveSettingString(key, panel.name, value); },
+                [this, panel] {
+                    Settings->setInterface(panel.gateway);
+                    return show<frmSetupGateway>()->findChild<QLineEdit*>(QStringLiteral("tx") + panel.name);
+                },
+                [this] { clickOk(); },
+                [=] { return readSetting(key, panel.name); }};
+    }
+
     std::unique_ptr<QWidget> mWindow;
     ScriptedDesktop* mDesktop = nullptr;
 };
@@ -73,47 +110,13 @@ const QString CapturedText = QStringLiteral("+41 79 123 45 67 or at the office +
 
 TEST_F(TypingLimitTest, AValueLongerThanItsLimitSurvivesAnUneditedOkWholeAndTypingStaysLimited)
 {
-    struct Case
-    {
-        const char* what;
-        int limit;
-        QString value;
-        // Stores the value before the program starts.
-        std::function<void()> store;
-        // Opens the window that shows the value; its field.
-        std::function<QLineEdit*()> open;
-        // The unedited OK, or whatever else saves the window.
-        std::function<void()> save;
-        std::function<QString()> stored;
-    };
-    const QString mainKey = clsSettings::MainKey();
     const Case cases[] = {
         {"template", 160, LongTemplate,
          [] { varnok::reg_SaveSettingString(clsTextTemplates::Key(), QStringLiteral("3"), LongTemplate); },
          [this] { return show<frmTextTemplates>()->tx(2); }, [this] { clickOk(); },
          [] { return readSetting(clsTextTemplates::Key(), QStringLiteral("3")); }},
-        {"route", 2, QStringLiteral("123"),
-         [&] {
-             varnok::reg_SaveSettingString(mainKey + QStringLiteral("\\FIRMENSMS"), QStringLiteral("Route"),
-                                           QStringLiteral("123"));
-         },
-         [this] {
-             Settings->setInterface(2);
-             return show<frmSetupGateway>()->findChild<QLineEdit*>(QStringLiteral("txRoute"));
-         },
-         [this] { clickOk(); },
-         [&] { return readSetting(mainKey + QStringLiteral("\\FIRMENSMS"), QStringLiteral("Route")); }},
-        {"port", 5, QStringLiteral("0005061"),
-         [&] {
-             varnok::reg_SaveSettingString(mainKey + QStringLiteral("\\ASPSMS"), QStringLiteral("Port"),
-                                           QStringLiteral("0005061"));
-         },
-         [this] {
-             Settings->setInterface(11);
-             return show<frmSetupGateway>()->findChild<QLineEdit*>(QStringLiteral("txPort"));
-         },
-         [this] { clickOk(); },
-         [&] { return readSetting(mainKey + QStringLiteral("\\ASPSMS"), QStringLiteral("Port")); }},
+        setupValue("route", 2, QStringLiteral("123"), {2, QStringLiteral("FIRMENSMS"), QStringLiteral("Route")}),
+        setupValue("port", 5, QStringLiteral("0005061"), {11, QStringLiteral("ASPSMS"), QStringLiteral("Port")}),
         {"country code", 6, QStringLiteral("00412345"),
          [] { store(QStringLiteral("CountryCode"), QStringLiteral("00412345")); },
          [] { return mainWindow()->findChild<QLineEdit*>(QStringLiteral("txCountryCode")); },
