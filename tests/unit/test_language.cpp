@@ -86,10 +86,13 @@ const Row Expected[] = {
     {71, u"No text!", u"Kein Text angegeben!"},
     {72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     {73, u"These characters cannot be sent in an SMS:", u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    {74, u"Send SMS…", u"SMS senden…"},
+    {75, u"Show Pelmora", u"Pelmora anzeigen"},
+    {76, u"Quit", u"Beenden"},
 };
 
 // Numbers without an entry in either table.
-const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 74, 1000};
+const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 77, 1000};
 
 class LanguageTest : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 #include "support/X11Desktop.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -122,11 +123,7 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     QWidget* icon = trayIconWidget();
     EXPECT_EQ(icon->toolTip(), QStringLiteral("Pelmora"));
 
-    // The right button does nothing, the left one brings the window back and removes the icon.
-    x11desktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId(icon), QStringLiteral("4"),
-                         QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
-    QTest::qWait(200);
-    EXPECT_FALSE(window->isVisible());
+    // The left button brings the window back and removes the icon.
     click(icon);
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isVisible() && window->IsShown(); }, Patience));
     EXPECT_TRUE(QTest::qWaitFor([] { return mainWindowOnScreen(); }, Patience));
@@ -170,6 +167,77 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHello from the tray\tTrue\t")));
     ASSERT_EQ(mBoxes.size(), 1);
     EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
+}
+
+TEST_F(MainWindowX11Test, TheTrayMenuSendsShowsAndQuitsInTheCurrentLanguage)
+{
+    startTrayHost();
+    store(QStringLiteral("GotoSystray"), QStringLiteral("1"));
+    const auto openMenu = [] {
+        x11desktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId(trayIconWidget()),
+                             QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("3")});
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&menu] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr && menu->isVisible();
+            },
+            Patience));
+        return menu;
+    };
+    const auto choose = [](QMenu* menu, int index) {
+        const QPoint centre = menu->mapToGlobal(menu->actionGeometry(menu->actions().at(index)).center());
+        x11desktop::xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                             QStringLiteral("click"), QStringLiteral("1")});
+    };
+    struct Case
+    {
+        QString language;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2"),
+         {QStringLiteral("Send SMS\u2026"), QStringLiteral("Show Pelmora"), QString(), QStringLiteral("Quit")}},
+        {QStringLiteral("1"),
+         {QStringLiteral("SMS senden\u2026"), QStringLiteral("Pelmora anzeigen"), QString(),
+          QStringLiteral("Beenden")}},
+    };
+    for (const Case& test : cases) {
+        store(QStringLiteral("Language"), test.language);
+        QPointer<frmMain> window = start();
+        ASSERT_TRUE(QTest::qWaitFor([] { return trayIconWidget() != nullptr; }, Patience));
+
+        QMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            entries.append(action->text());
+        }
+        EXPECT_EQ(entries, test.entries);
+        EXPECT_TRUE(testenv::SaveScreenshot(
+            menu, QStringLiteral("tray-menu-%1.png")
+                      .arg(test.language == u'1' ? QStringLiteral("de") : QStringLiteral("en"))));
+
+        // Send: the send dialog opens while the window stays behind the icon.
+        choose(menu, 0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return openSendDialog() != nullptr; }, Patience));
+        EXPECT_FALSE(window->isVisible());
+        openSendDialog()->close();
+
+        // Show: the window comes back.
+        choose(openMenu(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window->isVisible() && window->IsShown(); }, Patience));
+
+        // Quit: the program ends without asking.
+        window->showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([] { return trayIconWidget() != nullptr; }, Patience));
+        mBoxes.clear();
+        QTest::qWait(300);
+        choose(openMenu(), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window || !window->isVisible(); }, Patience));
+        EXPECT_TRUE(mBoxes.isEmpty());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWindowX11Test, BothWindowsShowEveryTextWholeInBothLanguages)

@@ -92,6 +92,9 @@ constexpr std::array Catalogue = {
     CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     CatalogueEntry{73, u"These characters cannot be sent in an SMS:",
                    u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    CatalogueEntry{74, u"Send SMS…", u"SMS senden…"},
+    CatalogueEntry{75, u"Show Pelmora", u"Pelmora anzeigen"},
+    CatalogueEntry{76, u"Quit", u"Beenden"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

@@ -1,10 +1,18 @@
 #include "gui/windows/clsSystray.h"
 
+#include "core/services/bsLanguage.h"
+
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace {
 
 constexpr qsizetype ToolTipLength = 63;
+
+// Message numbers.
+constexpr qint32 SendEntry = 74;
+constexpr qint32 ShowEntry = 75;
+constexpr qint32 QuitEntry = 76;
 
 } // namespace
 
@@ -25,7 +33,13 @@ void clsSystray::ToSystray(const QIcon& icon, const QString& pStrToolTip)
     CleanUp();
     mIcon = std::make_unique<QSystemTrayIcon>(icon);
     mIcon->setToolTip(pStrToolTip.left(ToolTipLength));
-    // The right and middle buttons and the double click do nothing.
+    mMenu = std::make_unique<QMenu>();
+    mMenu->addAction(bsLanguage::GetText(SendEntry), this, &clsSystray::SendChosen);
+    mMenu->addAction(bsLanguage::GetText(ShowEntry), this, &clsSystray::ShowChosen);
+    mMenu->addSeparator();
+    mMenu->addAction(bsLanguage::GetText(QuitEntry), this, &clsSystray::QuitChosen);
+    mIcon->setContextMenu(mMenu.get());
+    // The middle button and the double click do nothing.
     connect(mIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
             emit LeftClicked();
@@ -40,4 +54,5 @@ void clsSystray::CleanUp()
         mIcon->hide();
         mIcon.reset();
     }
+    mMenu.reset();
 }

@@ -267,6 +267,10 @@ void frmMain::GotoSystray()
         mTrayIcon = std::make_unique<clsSystray>();
         // Queued: the icon is deleted by the restore it reports.
         connect(mTrayIcon.get(), &clsSystray::LeftClicked, this, &frmMain::TrayIcon_Click, Qt::QueuedConnection);
+        connect(mTrayIcon.get(), &clsSystray::ShowChosen, this, &frmMain::TrayIcon_Click, Qt::QueuedConnection);
+        connect(mTrayIcon.get(), &clsSystray::SendChosen, this, &frmMain::cmdSendSMS_Click, Qt::QueuedConnection);
+        // Chosen from the menu, the end needs no question: it is the user's own command.
+        connect(mTrayIcon.get(), &clsSystray::QuitChosen, this, &frmMain::close, Qt::QueuedConnection);
         mTrayIcon->ToSystray(windowIcon(), windowTitle());
         mBolIsShown = false;
     } catch (...) {
