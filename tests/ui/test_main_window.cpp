@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -223,6 +224,44 @@ TEST_F(MainWindowTest, WithoutANotificationAreaHidingMinimisesTheWindowInstead)
     QApplication::processEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->TrayIcon(), nullptr);
+}
+
+TEST_F(MainWindowTest, QtsOwnTextsAndTheAboutBoxFollowTheLanguage)
+{
+    struct Case
+    {
+        QString language;
+        QString yes;
+        QString copy;
+        QString about;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), QStringLiteral("&Ja"), QStringLiteral("&Kopieren"),
+         QStringLiteral("Pelmora V1.0.0 versendet SMS \u00fcber Web-SMS-Gateways.")},
+        {QStringLiteral("2"), QStringLiteral("&Yes"), QStringLiteral("&Copy"),
+         QStringLiteral("Pelmora V1.0.0 sends text messages through web SMS gateways.")},
+    };
+    for (const Case& test : cases) {
+        store(QStringLiteral("Language"), test.language);
+        frmMain* window = start();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), test.yes);
+        {
+            // The text fields' own context menu, gone before its window.
+            const std::unique_ptr<QMenu> menu(control<QLineEdit>(window, "txCountryCode")->createStandardContextMenu());
+            QStringList entries;
+            for (const QAction* action : menu->actions()) {
+                entries.append(action->text().section(u'\t', 0, 0));
+            }
+            EXPECT_TRUE(entries.contains(test.copy)) << entries.join(u' ').toStdString();
+        }
+        mBoxes.clear();
+        QTest::keyClick(window, Qt::Key_F1, Qt::AltModifier);
+        ASSERT_EQ(mBoxes.size(), 1);
+        EXPECT_EQ(mBoxes[0].text, test.about);
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWindowTest, AltF1ShowsTheAboutBoxAndTheFocusedControlNeverSeesTheKey)

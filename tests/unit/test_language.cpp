@@ -89,10 +89,11 @@ const Row Expected[] = {
     {74, u"Send SMS…", u"SMS senden…"},
     {75, u"Show Pelmora", u"Pelmora anzeigen"},
     {76, u"Quit", u"Beenden"},
+    {77, u"sends text messages through web SMS gateways.", u"versendet SMS über Web-SMS-Gateways."},
 };
 
 // Numbers without an entry in either table.
-const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 77, 1000};
+const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 78, 1000};
 
 class LanguageTest : public ::testing::Test
 {

@@ -95,6 +95,7 @@ constexpr std::array Catalogue = {
     CatalogueEntry{74, u"Send SMS…", u"SMS senden…"},
     CatalogueEntry{75, u"Show Pelmora", u"Pelmora anzeigen"},
     CatalogueEntry{76, u"Quit", u"Beenden"},
+    CatalogueEntry{77, u"sends text messages through web SMS gateways.", u"versendet SMS über Web-SMS-Gateways."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

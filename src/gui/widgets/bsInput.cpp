@@ -1,6 +1,7 @@
 #include "gui/widgets/bsInput.h"
 
 #include "core/services/MessageBox.h"
+#include "core/services/bsLanguage.h"
 #include "core/services/globals.h"
 #include "gui/widgets/ProgramVersion.h"
 #include "gui/widgets/ShowHelp.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr char16_t SelectAll = 1;
 constexpr char16_t CutAll = 25;
 constexpr char16_t FirstPrintable = 32;
+// Message number.
+constexpr qint32 AboutText = 77;
 
 QString acceptedCharacters(qint32 kind)
 {
@@ -42,8 +45,8 @@ QString acceptedCharacters(qint32 kind)
 
 void showAboutBox()
 {
-    bsHelper::ShowMessageBox(AppTitle + QLatin1Char(' ') + ui::VersionText() +
-                                 QStringLiteral(" sends text messages through web SMS gateways."),
+    bsHelper::ShowMessageBox(AppTitle + QLatin1Char(' ') + ui::VersionText() + QLatin1Char(' ') +
+                                 bsLanguage::GetText(AboutText),
                              bsHelper::BoxIcon::Information);
 }
 

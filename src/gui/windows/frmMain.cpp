@@ -17,6 +17,7 @@
 #include "gui/widgets/ForegroundWindow.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/ProgramVersion.h"
+#include "gui/widgets/QtLanguage.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/TypingLimit.h"
 #include "gui/widgets/WindowFont.h"
@@ -194,6 +195,7 @@ void frmMain::Form_Load()
 
 void frmMain::SetTexts()
 {
+    ui::ApplyQtLanguage(CurrentLanguage);
     lblVersion->setText(ui::VersionText());
     ui::SetCaption(lblGatewayT, 18);
     lblGateway->setText(ui::CurrentGateway().HomePage());
