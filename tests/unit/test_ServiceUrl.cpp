@@ -64,3 +64,29 @@ TEST(ServiceUrl, DecidesHostPortPathAndTls)
         }
     }
 }
+
+TEST(ServiceUrl, NamesReservedForExamplesArePlaceholders)
+{
+    struct Case
+    {
+        const char* host;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"example", true},
+        {"api.clickatell.example", true},
+        {"example.com", true},
+        {"sms.Example.COM", true},
+        {"gw.example.net.", true},
+        {"www.example.org", true},
+        {"example.de", false},
+        {"myexample.com", false},
+        {"example.com.evil.net", false},
+        {"examples", false},
+        {"127.0.0.1", false},
+        {"::1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::IsPlaceholderHost(QString::fromLatin1(c.host)), c.placeholder) << c.host;
+    }
+}

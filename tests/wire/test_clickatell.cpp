@@ -137,6 +137,9 @@ TEST_F(Clickatell, ServiceUrlReachesTheGatewayOrNothing)
         {QStringLiteral("  http://") + address + QStringLiteral("  "), QStringLiteral("GET /?api_id=")},
         {QStringLiteral("ftp://") + address + QStringLiteral("/http/sendmsg"), QString()},
         {QStringLiteral("http://joe:h1dden@") + address + QStringLiteral("/http/sendmsg"), QString()},
+        // The default's placeholder host, never replaced: no name lookup, no connection.
+        {QStringLiteral("http://api.clickatell.example/http/sendmsg"), QString()},
+        {QStringLiteral("https://sms.Example.COM./send"), QString()},
     };
     for (const Case& c : cases) {
         configure({{"URL", c.url}});

@@ -77,7 +77,9 @@ void GatewayDriver::ReadSettings()
 {
     mStrAccount = ReadSetting(QStringLiteral("Account"));
     mStrLogin = ReadSetting(QStringLiteral("Login"));
-    mBolNeedSetup = mServer.host.isEmpty() || mStrAccount.isEmpty() || mStrLogin.isEmpty();
+    // A default URL whose placeholder host was never replaced is not set up either.
+    mBolNeedSetup = mServer.host.isEmpty() || bsHelper::IsPlaceholderHost(mServer.hostName) || mStrAccount.isEmpty() ||
+                    mStrLogin.isEmpty();
     if (mProfile.hasPort) {
         mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
         mBolNeedSetup = mBolNeedSetup || mLngPort == 0;

@@ -43,4 +43,19 @@ ServiceUrl ParseServiceUrl(const QString& url)
     return service;
 }
 
+bool IsPlaceholderHost(const QString& hostName)
+{
+    QString name = hostName.toLower();
+    if (name.endsWith(u'.')) {
+        name.chop(1);
+    }
+    for (const QLatin1StringView reserved : {QLatin1StringView("example"), QLatin1StringView("example.com"),
+                                             QLatin1StringView("example.net"), QLatin1StringView("example.org")}) {
+        if (name == reserved || name.endsWith(u'.' + reserved)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace bsHelper

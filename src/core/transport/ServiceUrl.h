@@ -25,5 +25,8 @@ struct ServiceUrl
 // https, user info, and anything QUrl cannot read give an empty host, so the driver asks for setup and never
 // connects.
 ServiceUrl ParseServiceUrl(const QString& url);
+// True for a name reserved for examples ("example", "example.com", "example.net", "example.org", or a name below one
+// of them): the placeholder of a default URL, which no provider answers at.
+bool IsPlaceholderHost(const QString& hostName);
 
 } // namespace bsHelper
