@@ -415,3 +415,84 @@ TEST_F(SetupDialogTest, KeysInAPanelSwappedInReachTheDialogFirst)
     ASSERT_EQ(mBoxes.size(), 1) << "Alt+F1 shows the about box";
     EXPECT_TRUE(mBoxes[0].startsWith(AppTitle));
 }
+
+TEST_F(SetupDialogTest, FieldsStandBesideTheirLabelsShowTheWholeDefaultUrlAndTabFromTopToBottom)
+{
+    for (const ExpectedPanel& expected : ExpectedPanels) {
+        SCOPED_TRACE(expected.subkey);
+        Settings->setInterface(expected.number);
+        frmSetupGateway dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+        QStringList visibleFields;
+        for (QLineEdit* shown : panel(dialog)->findChildren<QLineEdit*>()) {
+            if (!shown->isHidden()) {
+                visibleFields.append(shown->objectName());
+            }
+        }
+        int labelled = 0;
+        for (const QLabel* label : panel(dialog)->findChildren<QLabel*>()) {
+            const QWidget* buddy = label->buddy();
+            if (buddy == nullptr || buddy->isHidden()) {
+                continue;
+            }
+            ++labelled;
+            EXPECT_LT(label->geometry().right(), buddy->geometry().left()) << label->objectName().toStdString();
+            EXPECT_LE(std::abs(label->geometry().center().y() - buddy->geometry().center().y()), 3);
+        }
+        EXPECT_EQ(labelled, visibleFields.size());
+        QLineEdit* url = field(dialog, QStringLiteral("txUrl"));
+        EXPECT_GE(url->width(), url->fontMetrics().horizontalAdvance(url->text()) + 8);
+
+        // Tab from the list runs through the visible fields to OK and Cancel.
+        list(dialog)->setFocus();
+        QStringList order;
+        for (qsizetype step = 0; step < visibleFields.size() + 2; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        EXPECT_EQ(order, visibleFields + QStringList({QStringLiteral("cmdOK"), QStringLiteral("cmdCancel")}));
+    }
+}
+
+TEST_F(SetupDialogTest, APlaceholderHostIsNamedAndSelectedForReplacing)
+{
+    Settings->setInterface(13);
+    frmSetupGateway dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* url = field(dialog, QStringLiteral("txUrl"));
+    auto* hint = panel(dialog)->findChild<QLabel*>(QStringLiteral("lblUrlHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Replace \u201capi.clickatell.example\u201d with your provider's server."));
+    EXPECT_EQ(url->placeholderText(), QStringLiteral("http://api.clickatell.example/http/sendmsg"));
+
+    // Entering the field selects the host: typing replaces it and keeps the path.
+    url->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(
+        QTest::qWaitFor([url] { return url->selectedText() == QStringLiteral("api.clickatell.example"); }, 1000));
+    QTest::keyClicks(url, QStringLiteral("sms.provider.ch"));
+    EXPECT_EQ(url->text(), QStringLiteral("http://sms.provider.ch/http/sendmsg"));
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(SetupDialogTest, TheDialogOpensWithTheSizeAndPlaceItLastHad)
+{
+    Settings->setInterface(13);
+    QRect last;
+    {
+        frmSetupGateway dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.setGeometry(QRect(dialog.pos() + QPoint(40, 30), dialog.size() + QSize(120, 60)));
+        last = dialog.geometry();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    }
+    frmSetupGateway again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.size(), last.size());
+    EXPECT_EQ(stored(QStringLiteral("CLICKATELL"), QStringLiteral("URL")), Absent) << "Cancel stores no setting";
+}

@@ -96,6 +96,8 @@ constexpr std::array Catalogue = {
     CatalogueEntry{75, u"Show Pelmora", u"Pelmora anzeigen"},
     CatalogueEntry{76, u"Quit", u"Beenden"},
     CatalogueEntry{77, u"sends text messages through web SMS gateways.", u"versendet SMS über Web-SMS-Gateways."},
+    CatalogueEntry{78, u"Replace \u201c%1\u201d with your provider's server.",
+                   u"Ersetzen Sie \u201e%1\u201c durch den Server Ihres Anbieters."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

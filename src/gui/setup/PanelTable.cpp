@@ -42,11 +42,9 @@ QList<PanelDefinition> makeDefinitions()
                                hidden(F::Sender)};
     };
     return {
-        {panel("ctrSetupGWSMSAT"), access(url("xml.smsat.example", "/xml_interface/")) + hiddenSender, 285, true},
-        {panel("ctrSetupGWFirmenSMSAT"),
-         access(url("gateway.firmensms.example", "/senden.php")) +
-             QList<PanelRow>{row(F::Sender), row(F::Route, QStringLiteral("1"))},
-         330, true},
+        {panel("ctrSetupGWSMSAT"), access(url("xml.smsat.example", "/xml_interface/")) + hiddenSender},
+        {panel("ctrSetupGWFirmenSMSAT"), access(url("gateway.firmensms.example", "/senden.php")) +
+                                             QList<PanelRow>{row(F::Sender), row(F::Route, QStringLiteral("1"))}},
         {panel("ctrSetupGWEdisAT"), access(url("sms.edis.example", "/sms/")) + hiddenSender},
         {panel("ctrGWMassenversandDE"),
          access(url("gateway.massenversand.example", "/sms/sendsms.asp/")) + hiddenSender},
@@ -60,15 +58,14 @@ QList<PanelDefinition> makeDefinitions()
         {panel("ctrASPSMSCOM"), portPanel(url("xml.aspsms.example", "/xmlsvr.asp"), QStringLiteral("5061"))},
         {panel("ctrClickatellCom"),
          access(url("api.clickatell.example", "/http/sendmsg")) + QList<PanelRow>{row(F::Api), hidden(F::Sender)}},
-        {panel("ctrSMSHostingIT"), access(url("sms.smshosting.example", "/invioSmsHttp.do")) + sender, 330},
-        {panel("ctrSMSItalyCom"), access(url("sms.smsitaly.example", "/bulk/send.asp")) + sender, 330},
+        {panel("ctrSMSHostingIT"), access(url("sms.smshosting.example", "/invioSmsHttp.do")) + sender},
+        {panel("ctrSMSItalyCom"), access(url("sms.smsitaly.example", "/bulk/send.asp")) + sender},
         {panel("ctr24xCom"), access(url("www.24x.example", "/sendsms/sendsms.aspx")) + sender},
         // This provider proposes neither a URL nor a port.
         {panel("ctrhslsmscom"), portPanel(QString(), QString())},
         {panel("ctrTeamMessageDe"),
-         access(url("www.teammessage.example", "/mbr/sendtmsg.php")) + QList<PanelRow>{row(F::Sender), row(F::Team)},
-         330, false, 45},
-        {panel("ctrStandingWaveCoUk"), access(url("gateway.standingwave.example", "/sendMessage")) + sender, 330},
+         access(url("www.teammessage.example", "/mbr/sendtmsg.php")) + QList<PanelRow>{row(F::Sender), row(F::Team)}},
+        {panel("ctrStandingWaveCoUk"), access(url("gateway.standingwave.example", "/sendMessage")) + sender},
         // The digits in the path belong to the provider's URL.
         {panel("ctrWeb_2_SmsDe"), access(url("gateway.web-2-sms.example", "/123456/send.php")) + hiddenSender},
         {panel("ctrHttpTextCom"), access(url("www.httptext.example", "/send-sms.php"))},

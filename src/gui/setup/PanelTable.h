@@ -32,12 +32,6 @@ struct PanelDefinition
 {
     QString panelId;
     QList<PanelRow> rows;
-    // Field height in twips: 285, or 330 in a few panels.
-    int fieldHeight = 285;
-    // Labels at 45 and fields at 0 twips instead of 90 and 45.
-    bool nearLeftEdge = false;
-    // Moves the last row further down, in twips.
-    int lastRowShift = 0;
 };
 
 // What a field is: where it is stored, how it is named and labelled, and what it accepts.
@@ -51,8 +45,8 @@ struct PanelFieldKind
     // Catalogue numbers of the label text and the tooltip; 0 keeps the design caption or gives no tooltip.
     int captionMessage = 0;
     int tooltipMessage = 0;
-    // Width in twips.
-    int width = 4560;
+    // At most this wide, in twips; 0 fills the row.
+    int width = 0;
     // 0 for no limit.
     int maxLength = 0;
     // Echoes "*" for every character.

@@ -2,19 +2,27 @@
 
 #include "core/platform/IgnoreErrors.h"
 #include "core/platform/ProgramError.h"
+#include "core/services/bsLanguage.h"
 #include "core/services/clsSettings.h"
 #include "core/services/varnokbinding.h"
+#include "core/transport/ServiceUrl.h"
 #include "gui/setup/PortField.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/TypingLimit.h"
 
+#include <QEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
-constexpr int RowStep = 630;
+// Room beside the text of the URL field, in twips.
+constexpr int UrlMarginTwips = 240;
+// Message number.
+constexpr qint32 UrlHint = 78;
 
 QLineEdit* createField(PanelField field, QWidget* parent)
 {
@@ -29,19 +37,14 @@ QLineEdit* createField(PanelField field, QWidget* parent)
 ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QString& subkey, QWidget* parent)
     : SetupPanel(parent), mStrSubkey(subkey)
 {
-    const int labelLeft = definition.nearLeftEdge ? 45 : 90;
-    const int fieldLeft = definition.nearLeftEdge ? 0 : 45;
-    for (qsizetype index = 0; index < definition.rows.size(); ++index) {
-        const PanelRow& panelRow = definition.rows[index];
+    auto* rows = new QFormLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (const PanelRow& panelRow : definition.rows) {
         const PanelFieldKind& kind = PanelTable::Kind(panelRow.field);
-        const bool lastRow = index == definition.rows.size() - 1;
-        const int top = RowStep * static_cast<int>(index) + (lastRow ? definition.lastRowShift : 0);
-
         auto* label = new QLabel(kind.designCaption, this);
         label->setObjectName(kind.labelName);
-        label->move(ui::Pixels(labelLeft), ui::Pixels(45 + top));
-        label->adjustSize();
-
         QLineEdit* field = createField(panelRow.field, this);
         field->setObjectName(kind.fieldName);
         if (kind.maxLength > 0) {
@@ -51,15 +54,60 @@ ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QStr
             field->setEchoMode(QLineEdit::Password);
             field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
         }
-        // Never lower than the font needs, so no text is cut off.
-        const int height = std::max(ui::Pixels(definition.fieldHeight), field->sizeHint().height());
-        field->setGeometry(ui::Pixels(fieldLeft), ui::Pixels(315 + top), ui::Pixels(kind.width), height);
+        if (kind.width > 0) {
+            field->setMaximumWidth(ui::Pixels(kind.width));
+        }
         label->setBuddy(field);
-
-        label->setHidden(panelRow.hidden);
-        field->setHidden(panelRow.hidden);
+        rows->addRow(label, field);
+        rows->setRowVisible(field, !panelRow.hidden);
         mRows.append({&kind, panelRow.defaultText, label, field});
+        if (panelRow.field == PanelField::Url) {
+            AddUrlHint(rows, field, panelRow.defaultText);
+        }
     }
+}
+
+void ctrProviderSetup::AddUrlHint(QFormLayout* rows, QLineEdit* field, const QString& defaultUrl)
+{
+    mUrlField = field;
+    // The whole default URL is readable without scrolling.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(defaultUrl) + ui::Pixels(UrlMarginTwips));
+    field->setPlaceholderText(defaultUrl);
+    mUrlHint = new QLabel(this);
+    mUrlHint->setObjectName(QStringLiteral("lblUrlHint"));
+    mUrlHint->setTextFormat(Qt::PlainText);
+    rows->addRow(mUrlHint);
+    connect(field, &QLineEdit::textChanged, this, &ctrProviderSetup::ShowUrlHint);
+    field->installEventFilter(this);
+}
+
+QString ctrProviderSetup::PlaceholderHost() const
+{
+    const QString host = bsHelper::ParseServiceUrl(mUrlField->text()).hostName;
+    return bsHelper::IsPlaceholderHost(host) ? host : QString();
+}
+
+void ctrProviderSetup::ShowUrlHint()
+{
+    const QString host = PlaceholderHost();
+    mUrlHint->setText(host.isEmpty() ? QString() : bsLanguage::GetText(UrlHint).arg(host));
+    mUrlHint->setVisible(!host.isEmpty());
+}
+
+bool ctrProviderSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering a URL that still holds the placeholder host selects that host, so what is typed replaces it and the
+    // provider's path stays.
+    if (watched == mUrlField && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [this] {
+            const QString host = PlaceholderHost();
+            const qsizetype start = mUrlField->text().indexOf(host, 0, Qt::CaseInsensitive);
+            if (!host.isEmpty() && start >= 0) {
+                mUrlField->setSelection(static_cast<int>(start), static_cast<int>(host.size()));
+            }
+        });
+    }
+    return SetupPanel::eventFilter(watched, event);
 }
 
 void ctrProviderSetup::Init()
@@ -67,7 +115,6 @@ void ctrProviderSetup::Init()
     for (const Row& row : std::as_const(mRows)) {
         if (row.kind->captionMessage != 0) {
             ui::SetCaption(row.label, row.kind->captionMessage);
-            row.label->adjustSize();
             ui::SetToolTip(row.field, row.kind->tooltipMessage);
         }
     }
@@ -80,6 +127,9 @@ void ctrProviderSetup::ShowData()
         ui::SetWholeText(row.field, varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName, row.defaultText));
         // Shown from its beginning, as a long URL is read.
         row.field->setCursorPosition(0);
+    }
+    if (mUrlField != nullptr) {
+        ShowUrlHint();
     }
 }
 

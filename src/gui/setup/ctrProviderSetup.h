@@ -5,6 +5,7 @@
 #include "gui/setup/PanelTable.h"
 #include "gui/setup/SetupPanel.h"
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -19,7 +20,16 @@ public:
     // a ProgramError is raised, so a failed save leaves the settings as they were.
     void SaveData() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A one-line hint under the URL field while its host is a placeholder still to be replaced.
+    void AddUrlHint(QFormLayout* rows, QLineEdit* field, const QString& defaultUrl);
+    // The host of the URL field when it is a placeholder; empty otherwise.
+    QString PlaceholderHost() const;
+    void ShowUrlHint();
+
     struct Row
     {
         const PanelFieldKind* kind;
@@ -31,4 +41,6 @@ private:
     QString mStrSubkey;
     QString mStrKeyPath;
     QList<Row> mRows;
+    QLineEdit* mUrlField = nullptr;
+    QLabel* mUrlHint = nullptr;
 };

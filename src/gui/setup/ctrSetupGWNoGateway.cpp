@@ -3,12 +3,15 @@
 #include "gui/widgets/CatalogueText.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 ctrSetupGWNoGateway::ctrSetupGWNoGateway(QWidget* parent) : SetupPanel(parent), lblCaption(new QLabel(this))
 {
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(ui::TwipsRect(0, 1035, 4785, 600));
     lblCaption->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(lblCaption);
     lblCaption->setText(QStringLiteral("No Setup Needed"));
 }
 

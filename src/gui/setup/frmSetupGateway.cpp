@@ -7,15 +7,17 @@
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
 #include "gui/setup/PanelFactory.h"
 #include "gui/setup/PortField.h"
 #include "gui/widgets/CatalogueText.h"
-#include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowFont.h"
 #include "gui/widgets/bsInput.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -24,6 +26,15 @@
 namespace {
 
 const QString PanelName = QStringLiteral("U1");
+// The panel's place in the dialog's column, under the gateway list.
+constexpr int PanelPlace = 1;
+// Where the dialog's size and position are kept between openings.
+const QString WindowValue = QStringLiteral("frmSetupGateway");
+
+QString WindowsKey()
+{
+    return clsSettings::MainKey() + QStringLiteral("\\Windows");
+}
 
 // The catalogue entries in the order the list shows them: by label, so " Dummy" comes first.
 QList<const GatewayEntry*> sortedEntries()
@@ -46,20 +57,27 @@ frmSetupGateway::frmSetupGateway(QWidget* parent)
       timerEditAndGo(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmSetupGateway"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Setup Gateway"));
-    setFixedSize(ui::Pixels(5865), ui::Pixels(4755));
     setFont(ui::WindowFont(9.75));
 
     lblGatewayT->setObjectName(QStringLiteral("lblGatewayT"));
-    lblGatewayT->move(ui::Pixels(45), ui::Pixels(105));
     cbGateway->setObjectName(QStringLiteral("cbGateway"));
-    cbGateway->setGeometry(ui::TwipsRect(1935, 45, 3300, 360));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(ui::TwipsRect(2835, 4185, 1410, 465));
     cmdOK->setDefault(true);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(ui::TwipsRect(4365, 4185, 1410, 465));
+    // The list on top, the panel under it, the buttons at the bottom right.
+    mColumn = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblGatewayT);
+    top->addWidget(cbGateway, 1);
+    mColumn->addLayout(top);
+    mColumn->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    mColumn->addLayout(buttons);
     timerEditAndGo->setObjectName(QStringLiteral("timerEditAndGo"));
     timerEditAndGo->setInterval(100);
     timerEditAndGo->setSingleShot(true);
@@ -71,6 +89,23 @@ frmSetupGateway::frmSetupGateway(QWidget* parent)
     bsInput::InstallKeyPreview(this);
 
     Form_Load();
+    RestoreWindowGeometry();
+}
+
+void frmSetupGateway::done(int result)
+{
+    bsHelper::IgnoreErrors([this] {
+        varnok::reg_SaveSettingString(WindowsKey(), WindowValue, QString::fromLatin1(saveGeometry().toBase64()));
+    });
+    QDialog::done(result);
+}
+
+void frmSetupGateway::RestoreWindowGeometry()
+{
+    const QString stored = varnok::reg_GetSettingString(WindowsKey(), WindowValue, QString());
+    if (!stored.isEmpty()) {
+        restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
+    }
 }
 
 int frmSetupGateway::exec()
@@ -86,8 +121,6 @@ void frmSetupGateway::Form_Load()
     mBolLoading = true;
     setWindowTitle(bsLanguage::GetText(59, windowTitle()));
     ui::SetCaption(lblGatewayT, 18);
-    lblGatewayT->adjustSize();
-    cbGateway->move(lblGatewayT->x() + lblGatewayT->width(), cbGateway->y());
     ui::SetToolTip(cbGateway, 37);
 
     for (const GatewayEntry* entry : sortedEntries()) {
@@ -129,10 +162,11 @@ void frmSetupGateway::LoadInterface(qint32 number)
                                QStringLiteral("No gateway number ") + QString::number(number));
         }
         SetupPanel* panel = PanelFactory::CreatePanel(entry->panelId, entry->subkey).release();
-        panel->setParent(this);
         panel->setObjectName(PanelName);
-        panel->move(fontMetrics().horizontalAdvance(QLatin1Char('A')), cbGateway->y() + cbGateway->height() * 3 / 2);
+        mColumn->insertWidget(PanelPlace, panel);
+        // Shown now, not on the layout's next pass, so the dialog's key preview sees its fields at once.
         panel->show();
+        OrderTabs(*panel);
         mPanel = panel;
         mPanel->Init();
         mPanel->ShowData();
@@ -141,6 +175,19 @@ void frmSetupGateway::LoadInterface(qint32 number)
         mBolClosedWhileLoading = mBolLoading;
         reject();
     }
+}
+
+void frmSetupGateway::OrderTabs(const QWidget& panel)
+{
+    QWidget* previous = cbGateway;
+    for (QLineEdit* field : panel.findChildren<QLineEdit*>()) {
+        if (!field->isHidden()) {
+            setTabOrder(previous, field);
+            previous = field;
+        }
+    }
+    setTabOrder(previous, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
 }
 
 void frmSetupGateway::cmdOK_Click()

@@ -7,6 +7,7 @@
 
 class iSetupInterface;
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -20,8 +21,13 @@ public:
 
     // Returns Rejected at once when the dialog closed itself while loading (its panel could not be created).
     int exec() override;
+    // Keeps the dialog's size and position for the next opening, however it closes.
+    void done(int result) override;
 
 private:
+    void RestoreWindowGeometry();
+    // The tab order runs from the list through the panel's visible fields to OK and Cancel.
+    void OrderTabs(const QWidget& panel);
     void Form_Load();
     void cbGateway_Click();
     void timerEditAndGo_Timer();
@@ -29,6 +35,7 @@ private:
     void LoadInterface(qint32 number);
     void cmdOK_Click();
 
+    QVBoxLayout* mColumn;
     QLabel* lblGatewayT;
     QComboBox* cbGateway;
     QPushButton* cmdOK;
