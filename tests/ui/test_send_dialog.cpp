@@ -5,7 +5,9 @@
 #include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -66,7 +68,6 @@ TEST_F(SendDialogTest, WithoutTemplatesTheBottomPanelMovesUp)
     EXPECT_EQ(dialog->size(), QSize(8490 / 15, 2280 / 15));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Send an SMS"));
     EXPECT_EQ(button(dialog, QStringLiteral("cmdCancel"))->text(), QStringLiteral("&Cancel"));
-    EXPECT_EQ(dialog->txMessage()->maxLength(), 160);
     EXPECT_EQ(dialog->txRecipient()->maxLength(), 30);
 }
 
@@ -95,6 +96,52 @@ TEST_F(SendDialogTest, StoredTemplatesGetAButtonEachInOrderAndAClickInsertsTheWh
     dialog->txMessage()->setText(QStringLiteral("typed"));
     QTest::mouseClick(buttons[1], Qt::LeftButton);
     EXPECT_EQ(dialog->txMessage()->text(), longText.left(160));
+}
+
+TEST_F(SendDialogTest, TheCountShowsWhatGoesOutAndSaysWhenAnInsertionWasShortened)
+{
+    storeTemplate(1, QString(170, u't'));
+    storeTemplate(2, QStringLiteral("Call me"));
+    for (const auto& [language, shortened] :
+         {std::pair{QStringLiteral("2"), QStringLiteral("Shortened to 160 characters.")},
+          std::pair{QStringLiteral("1"), QStringLiteral("Auf 160 Zeichen gek\u00fcrzt.")}}) {
+        store(QStringLiteral("Language"), language);
+        frmSMSSender* dialog = openDialog();
+        QLineEdit* message = dialog->txMessage();
+        auto* count = dialog->findChild<QLabel*>(QStringLiteral("lblCount"));
+        auto* notice = dialog->findChild<QLabel*>(QStringLiteral("lblShortened"));
+        EXPECT_EQ(count->text(), QStringLiteral("0 / 160"));
+        EXPECT_FALSE(notice->isVisible());
+
+        // Typed: counted as it goes out, a decomposed accent once.
+        QTest::keyClicks(message, QStringLiteral("Caf"));
+        message->insert(QStringLiteral("e\u0301"));
+        EXPECT_EQ(count->text(), QStringLiteral("4 / 160"));
+        EXPECT_FALSE(notice->isVisible());
+
+        // A paste longer than what is left keeps the text around it and says it was shortened.
+        message->setText(QString(150, u'a') + QStringLiteral("zz"));
+        message->setCursorPosition(150);
+        QGuiApplication::clipboard()->setText(QString(20, u'b'));
+        message->paste();
+        EXPECT_EQ(message->text(), QString(150, u'a') + QString(8, u'b') + QStringLiteral("zz"));
+        EXPECT_EQ(count->text(), QStringLiteral("160 / 160"));
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), shortened);
+        QTest::keyClick(message, Qt::Key_Backspace);
+        EXPECT_FALSE(notice->isVisible());
+
+        // A template longer than 160 characters, the same.
+        QTest::mouseClick(templateButtons(dialog)[0], Qt::LeftButton);
+        EXPECT_EQ(message->text(), QString(160, u't'));
+        EXPECT_TRUE(notice->isVisible());
+        QTest::mouseClick(templateButtons(dialog)[1], Qt::LeftButton);
+        EXPECT_EQ(count->text(), QStringLiteral("7 / 160"));
+        dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mainWindow()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SendDialogTest, FitTextToWidthKeepsATextThatFits)

@@ -92,10 +92,11 @@ const Row Expected[] = {
     {77, u"sends text messages through web SMS gateways.", u"versendet SMS über Web-SMS-Gateways."},
     {78, u"Replace \u201c%1\u201d with your provider's server.",
      u"Ersetzen Sie \u201e%1\u201c durch den Server Ihres Anbieters."},
+    {79, u"Shortened to %1 characters.", u"Auf %1 Zeichen gekürzt."},
 };
 
 // Numbers without an entry in either table.
-const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 79, 1000};
+const qint32 Unassigned[] = {-1, 9, 10, 11, 12, 15, 16, 1000};
 
 class LanguageTest : public ::testing::Test
 {

@@ -98,6 +98,7 @@ constexpr std::array Catalogue = {
     CatalogueEntry{77, u"sends text messages through web SMS gateways.", u"versendet SMS über Web-SMS-Gateways."},
     CatalogueEntry{78, u"Replace \u201c%1\u201d with your provider's server.",
                    u"Ersetzen Sie \u201e%1\u201c durch den Server Ihres Anbieters."},
+    CatalogueEntry{79, u"Shortened to %1 characters.", u"Auf %1 Zeichen gekürzt."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

@@ -12,6 +12,7 @@
 #include "core/transport/PhoneNumber.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/CurrentGateway.h"
+#include "gui/widgets/CuttingValidator.h"
 #include "gui/widgets/DialogHelpers.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/Twips.h"
@@ -49,6 +50,7 @@ constexpr int MessageLength = 160;
 // Message numbers.
 constexpr qint32 NotAValidNumber = 70;
 constexpr qint32 NoText = 71;
+constexpr qint32 Shortened = 79;
 
 QPointer<frmSMSSender>& openDialog()
 {
@@ -113,7 +115,26 @@ void frmSMSSender::CreateControls()
     mTxMessage = new QLineEdit(picBottom);
     mTxMessage->setObjectName(QStringLiteral("txMessage"));
     mTxMessage->setGeometry(TwipsRect(1395, 630, 7035, 360));
-    ui::LimitTyping(mTxMessage, MessageLength);
+    auto* limit = new ui::CuttingValidator(MessageLength, mTxMessage);
+    mTxMessage->setValidator(limit);
+    // The notice stays for the edit that was cut and goes with the next one.
+    connect(limit, &ui::CuttingValidator::Cut, this, [this] { mBolCut = true; });
+    connect(mTxMessage, &QLineEdit::textEdited, this, [this] {
+        if (std::exchange(mBolCut, false)) {
+            ShowShortened();
+        } else {
+            lblShortened->hide();
+        }
+    });
+    connect(mTxMessage, &QLineEdit::textChanged, this, &frmSMSSender::ShowCount);
+    // Left of the buttons: how many characters go out, and a word when some were left out.
+    lblCount = new QLabel(picBottom);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->move(ui::Pixels(1395), ui::Pixels(1230));
+    lblShortened = new QLabel(picBottom);
+    lblShortened->setObjectName(QStringLiteral("lblShortened"));
+    lblShortened->move(ui::Pixels(2295), ui::Pixels(1230));
+    lblShortened->hide();
 
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -141,6 +162,7 @@ void frmSMSSender::Form_Load()
     // Sized to their texts.
     lblRecipient->adjustSize();
     lblMessage->adjustSize();
+    ShowCount();
 
     mRunningTop = TemplateTop;
     bsHelper::IgnoreErrors([this] { AddTemplateButtons(); });
@@ -215,7 +237,27 @@ void frmSMSSender::Form_Activate()
 
 void frmSMSSender::cmdTemplate_Click(qint32 index)
 {
-    bsHelper::IgnoreErrors([this, index] { ui::SetWholeText(mTxMessage, Templates->Item(index)); });
+    bsHelper::IgnoreErrors([this, index] {
+        const QString text = Templates->Item(index);
+        mTxMessage->setText(text.left(MessageLength));
+        if (text.size() > MessageLength) {
+            ShowShortened();
+        }
+    });
+}
+
+void frmSMSSender::ShowCount()
+{
+    lblCount->setText(
+        QStringLiteral("%1 / %2").arg(bsHelper::OutgoingText(mTxMessage->text()).size()).arg(MessageLength));
+    lblCount->adjustSize();
+}
+
+void frmSMSSender::ShowShortened()
+{
+    lblShortened->setText(bsLanguage::GetText(Shortened).arg(MessageLength));
+    lblShortened->adjustSize();
+    lblShortened->show();
 }
 
 void frmSMSSender::cmdOK_Click()

@@ -40,6 +40,10 @@ private:
     void GrowToFitBottom();
     void Form_Activate();
     void cmdTemplate_Click(qint32 index);
+    // The count of characters that go out, under the limit.
+    void ShowCount();
+    // Says that text beyond the limit was left out, until the next edit.
+    void ShowShortened();
     void cmdOK_Click();
     // Shows the message that refuses the input and puts the focus into the field it names.
     void RefuseInput(const QString& message, QLineEdit* field);
@@ -53,10 +57,14 @@ private:
     QLineEdit* mTxRecipient;
     QLabel* lblMessage;
     QLineEdit* mTxMessage;
+    QLabel* lblCount;
+    QLabel* lblShortened;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     int mRunningTop = 0;
     bool mBolBusy = false;
+    // The edit under way had text left out.
+    bool mBolCut = false;
     // The field named by the last refusal, until the dialog is active again after its box.
     QLineEdit* mRefusedField = nullptr;
 };
