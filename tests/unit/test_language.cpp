@@ -86,6 +86,9 @@ const Row Expected[] = {
     {71, u"No text!", u"Kein Text angegeben!"},
     {72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     {73, u"These characters cannot be sent in an SMS:", u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    {90, u"cancelled while waiting for the gateway", u"beim Warten auf das Gateway abgebrochen"},
+    {91, u"The message was cancelled while waiting for the gateway. The provider may still deliver it.",
+     u"Die Nachricht wurde beim Warten auf das Gateway abgebrochen. Der Anbieter kann sie trotzdem noch zustellen."},
 };
 
 // Numbers without an entry in either table.

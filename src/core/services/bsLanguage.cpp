@@ -92,6 +92,10 @@ constexpr std::array Catalogue = {
     CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     CatalogueEntry{73, u"These characters cannot be sent in an SMS:",
                    u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    CatalogueEntry{90, u"cancelled while waiting for the gateway", u"beim Warten auf das Gateway abgebrochen"},
+    CatalogueEntry{91, u"The message was cancelled while waiting for the gateway. The provider may still deliver it.",
+                   u"Die Nachricht wurde beim Warten auf das Gateway abgebrochen. Der Anbieter kann sie trotzdem "
+                   u"noch zustellen."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)
