@@ -37,6 +37,10 @@ constexpr qint32 TimedOut = 10060;
 
 constexpr qint64 ReadChunkBytes = 64 * 1024;
 
+// Raised by a wait that a cancel ended; it leaves the exchange without an error of its own.
+struct Cancelled
+{};
+
 // The value of a header's leading digits; 0 when there are none. A value too large to read can never be met.
 qint64 headerNumber(QStringView text)
 {
@@ -78,6 +82,7 @@ struct clsIPCommunication::Private
     bool ConnectToServer(const bsHelper::ServiceUrl& server);
     bool SendToServer(const QString& message);
     bool WaitForAnswer();
+    void cancel();
 
     void useServer(const bsHelper::ServiceUrl& server);
     QList<QHostAddress> lookUp(const QDeadlineTimer& deadline);
@@ -137,6 +142,7 @@ struct clsIPCommunication::Private
     bool mBolEndAtContentLength = false;
     bool mBolConnectionEnded = false;
     bool mBolTooLong = false;
+    bool mBolCancelled = false;
     // Position of the empty line after the headers, and the Content-Length found before it (-1: none yet).
     qsizetype headerEnd = -1;
     qint64 contentLength = -1;
@@ -154,13 +160,19 @@ int clsIPCommunication::Private::Communicate(const bsHelper::ServiceUrl& server,
         mBolEndAtContentLength = responseType == ContentLength;
     }
     mLog.BeginExchange();
+    mBolCancelled = false;
     int result = COMM_OK;
-    if (!ConnectToServer(server)) {
-        result = COMM_NO_CONNECTION;
-    } else if (!SendToServer(message)) {
-        result = COMM_SEND_FAILED;
-    } else if (!WaitForAnswer()) {
-        result = COMM_NO_ANSWER;
+    try {
+        if (!ConnectToServer(server)) {
+            result = COMM_NO_CONNECTION;
+        } else if (!SendToServer(message)) {
+            result = COMM_SEND_FAILED;
+        } else if (!WaitForAnswer()) {
+            result = COMM_NO_ANSWER;
+        }
+    } catch (const Cancelled&) {
+        log(QStringLiteral("Exchange with ") + mStrHost + QStringLiteral(" cancelled"), false);
+        result = COMM_CANCELLED;
     }
     // Nothing is taken in after the exchange has ended.
     closeConnection();
@@ -195,6 +207,8 @@ bool clsIPCommunication::Private::ConnectToServer(const bsHelper::ServiceUrl& se
             }
         }
         return false;
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
         recordError(ConnectPlace);
         return false;
@@ -261,6 +275,8 @@ bool clsIPCommunication::Private::SendToServer(const QString& message)
             throw ProgramError(ConnectionReset, Source, QStringLiteral("Connection closed while sending"));
         }
         throw ProgramError(TimedOut, Source, QStringLiteral("Send timed out"));
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
         recordError(ConnectPlace);
         return false;
@@ -337,7 +353,8 @@ bool clsIPCommunication::Private::requestHandedOver() const
     return mLngBytesWritten >= mLngRequestBytes;
 }
 
-// Runs a nested event loop until done() holds or the limit passes; the loop sleeps between events.
+// Runs a nested event loop until done() holds or the limit passes; the loop sleeps between events. A cancel
+// during the wait raises Cancelled, whatever else happened meanwhile.
 bool clsIPCommunication::Private::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
@@ -346,12 +363,22 @@ bool clsIPCommunication::Private::waitFor(const std::function<bool()>& done, std
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     waitLoop = &loop;
-    while (!done() && !deadline.hasExpired()) {
+    while (!done() && !mBolCancelled && !deadline.hasExpired()) {
         timer.start(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
         loop.exec();
     }
     waitLoop = nullptr;
+    if (mBolCancelled) {
+        throw Cancelled{};
+    }
     return done();
+}
+
+void clsIPCommunication::Private::cancel()
+{
+    mBolCancelled = true;
+    closeConnection();
+    wake();
 }
 
 void clsIPCommunication::Private::wake()
@@ -578,6 +605,11 @@ void clsIPCommunication::setRequestSecrets(const QList<bsHelper::SecretRange>& r
 int clsIPCommunication::Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType)
 {
     return d->Communicate(server, pStrMessage, pResponseType);
+}
+
+void clsIPCommunication::Cancel()
+{
+    d->cancel();
 }
 
 QString clsIPCommunication::ServerAnswer() const

@@ -1,8 +1,8 @@
 #pragma once
 // One request/answer exchange with one server over TCP (or TLS): connect, send the complete request text, collect
-// the answer until the caller's end rule is met, and report one of four results. The waits run a nested event
-// loop, so the windows stay alive and no CPU is used while waiting. Built into the network library; the program
-// reaches it through Exchange::Create.
+// the answer until the caller's end rule is met, and report one of five results. The waits run a nested event
+// loop, so the windows stay alive and no CPU is used while waiting, and a handler running there may cancel the
+// exchange. Built into the network library; the program reaches it through Exchange::Create.
 
 #include "core/transport/Exchange.h"
 #include "core/transport/ExchangeLog.h"
@@ -37,6 +37,7 @@ public:
     void setSecrets(const QStringList& secrets) override;
     void setRequestSecrets(const QList<bsHelper::SecretRange>& ranges) override;
     int Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType) override;
+    void Cancel() override;
     QString ServerAnswer() const override;
 
 private:

@@ -98,6 +98,7 @@ void FakeServer::incomingConnection(qintptr descriptor)
     auto* socket = new QSslSocket(this);
     socket->setSocketDescriptor(descriptor);
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QSslSocket::disconnected, this, [this] { ++mClosed; });
     const qsizetype index = mRequests.size();
     mRequests.append(QByteArray());
     if (mBehaviour == Behaviour::NotReading) {
@@ -118,7 +119,11 @@ void FakeServer::takeRequest(QSslSocket* socket, qsizetype index)
     QByteArray& request = mRequests[index];
     const bool wasComplete = requestComplete(request);
     request.append(socket->readAll());
-    if (wasComplete || !requestComplete(request) || mBehaviour == Behaviour::Silent) {
+    if (wasComplete || !requestComplete(request)) {
+        return;
+    }
+    emit requestArrived(index);
+    if (mBehaviour == Behaviour::Silent) {
         return;
     }
     if (!mAnswers.isEmpty()) {

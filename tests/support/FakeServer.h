@@ -66,6 +66,12 @@ public:
     // The bytes received on each connection, in the order the connections came.
     const QList<QByteArray>& requests() const { return mRequests; }
     int connectionCount() const { return static_cast<int>(mRequests.size()); }
+    // How many of them have ended, closed by either side.
+    int closedCount() const { return mClosed; }
+
+signals:
+    // A connection's request is complete (header block and body); sent before any answer, also by a silent server.
+    void requestArrived(qsizetype index);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -87,6 +93,7 @@ private:
     QSslCertificate mCertificate;
     QSslKey mKey;
     QList<QByteArray> mRequests;
+    int mClosed = 0;
     std::vector<std::unique_ptr<QTcpSocket>> mQueueFillers;
 };
 

@@ -6,6 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -292,9 +294,9 @@ TEST_F(SendDialogTest, CancelAndEscapeCloseWithoutSending)
     EXPECT_TRUE(mBoxes.isEmpty());
 }
 
-// While the gateway is slow to answer, the user goes on clicking: nothing may send twice, close the dialog or
-// lose the log line.
-TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndEveryClose)
+// While the gateway is slow to answer, the user goes on clicking: nothing may send twice, and a close from the
+// program (not the user's Esc, Cancel or close box) neither closes the dialog nor loses the log line.
+TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndACloseFromTheProgram)
 {
     useFakeGateway(mServer);
     mServer.setAnswerDelay(std::chrono::milliseconds(800));
@@ -307,8 +309,6 @@ TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndEveryClose)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
         QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
-        QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
-        QTest::keyClick(dialog->txMessage(), Qt::Key_Escape);
         dialog->close();
         // "Send SMS manually" finds the same dialog.
         QTest::mouseClick(mainWindow()->findChild<QPushButton*>(QStringLiteral("cmdSendSMS")), Qt::LeftButton);
@@ -327,6 +327,54 @@ TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndEveryClose)
     EXPECT_EQ(smsLog().count(QStringLiteral("Slow one")), 1);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The user stops waiting for a gateway that never answers: the send ends at once, under the program's own limits,
+// is logged as not confirmed, and the dialog says so and closes once its send handler is done with it.
+TEST_F(SendDialogTest, EscCancelAndTheCloseBoxDuringASendEndTheWaitAtOnce)
+{
+    useFakeGateway(mServer);
+    mServer.setBehaviour(FakeServer::Behaviour::Silent);
+    struct Case
+    {
+        const char* name;
+        std::function<void(frmSMSSender*)> close;
+    };
+    const Case cases[] = {
+        {"Esc", [](frmSMSSender* dialog) { QTest::keyClick(dialog->txMessage(), Qt::Key_Escape); }},
+        {"Cancel",
+         [](frmSMSSender* dialog) { QTest::mouseClick(button(dialog, QStringLiteral("cmdCancel")), Qt::LeftButton); }},
+        {"close box", [](frmSMSSender* dialog) { EXPECT_FALSE(closeByUser(dialog)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mBoxes.clear();
+        QPointer<frmSMSSender> dialog = openDialog();
+        const QString text = QStringLiteral("Stopped by ") + QLatin1String(c.name);
+        type(dialog, QStringLiteral("0170 1234567"), text);
+        bool openWithItsBox = false;
+        mOnBox = [&dialog, &openWithItsBox](const QString&) { openWithItsBox = dialog && dialog->isVisible(); };
+        QObject::connect(&mServer, &FakeServer::requestArrived, dialog, [&dialog, &c] { c.close(dialog); });
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
+                                  "The message was cancelled while waiting for the gateway. The provider may still "
+                                  "deliver it.")});
+        EXPECT_TRUE(openWithItsBox);
+        EXPECT_TRUE(smsLog().endsWith(QStringLiteral("\t00411701234567\t") + text +
+                                      QStringLiteral("\tFalse\tcancelled while waiting for the gateway\r\n")))
+            << smsLog().toStdString();
+        EXPECT_FALSE(dialog);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(mServer.connectionCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return mServer.closedCount() == 3; }, 5000));
+    mOnBox = nullptr;
 }
 
 // The program asked to end while a send waits: it ends cleanly, but only after the send is logged.

@@ -93,6 +93,9 @@ const Row Expected[] = {
     {78, u"Replace \u201c%1\u201d with your provider's server.",
      u"Ersetzen Sie \u201e%1\u201c durch den Server Ihres Anbieters."},
     {79, u"Shortened to %1 characters.", u"Auf %1 Zeichen gekürzt."},
+    {90, u"cancelled while waiting for the gateway", u"beim Warten auf das Gateway abgebrochen"},
+    {91, u"The message was cancelled while waiting for the gateway. The provider may still deliver it.",
+     u"Die Nachricht wurde beim Warten auf das Gateway abgebrochen. Der Anbieter kann sie trotzdem noch zustellen."},
 };
 
 // Numbers without an entry in either table.

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -649,6 +650,58 @@ TEST_F(IPCommunication, WindowEventsRunWhileTheAnswerIsAwaited)
     timer.start(10ms);
     EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
     EXPECT_GE(ticks, 3);
+}
+
+// A user who stops waiting: the cancel ends any wait at once, under the program's own limits, and closes the
+// connection; the exchange then serves the next request as if nothing had happened.
+TEST_F(IPCommunication, ACancelEndsEveryWaitAtOnceAndClosesTheConnection)
+{
+    clsIPCommunication::setWaitLimits({});
+    FakeServer silent;
+    silent.setBehaviour(FakeServer::Behaviour::Silent);
+    ASSERT_TRUE(silent.start());
+    FakeServer unreachable;
+    unreachable.setBehaviour(FakeServer::Behaviour::Unreachable);
+    ASSERT_TRUE(unreachable.start());
+    struct Case
+    {
+        const char* name;
+        bsHelper::ServiceUrl server;
+        // True once the exchange waits at the step the case is about.
+        std::function<bool()> waiting;
+        // Connections to the silent server closed by the end of the case, this one's included.
+        int closedAtSilent;
+    };
+    const Case cases[] = {
+        {"for the answer", at(silent.address()), [&silent] { return silent.requests().value(0).endsWith("\r\n\r\n"); },
+         1},
+        {"for the TLS handshake", at(silent.address(), QStringLiteral("https")),
+         [&silent] { return silent.connectionCount() == 2; }, 2},
+        {"for the connection", at(unreachable.address()), [] { return true; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture(true);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (c.waiting()) {
+                poll.stop();
+                client.Cancel();
+            }
+        });
+        poll.start(20ms);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(client.Communicate(c.server, Request, 0), clsIPCommunication::COMM_CANCELLED);
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&silent, &c] { return silent.closedCount() == c.closedAtSilent; }, 5000));
+        const QString log = capture.appLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("*Exchange with 127.0.0.1 cancelled\r\n"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("*clsIPCommunication:"))) << log.toStdString();
+    }
+    server.setAnswer(Ok);
+    EXPECT_EQ(communicate(), clsIPCommunication::COMM_OK);
+    EXPECT_EQ(client.ServerAnswer(), text(Ok));
 }
 
 class IPCommunicationTls : public IPCommunication

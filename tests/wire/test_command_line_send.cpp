@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -216,6 +218,30 @@ TEST_F(CommandLineSend, TheEndOfTheSessionWaitsForTheSendAndItsLogRow)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_EQ(outcome.out, QStringLiteral("Server response: \r\nID: 77\n"));
     EXPECT_TRUE(dataFile("SMSLOG.TXT").contains(QStringLiteral("\tHi\tTrue\t")));
+}
+
+// The child runs under the program's own limits: it would wait a minute for the silent gateway.
+TEST_F(CommandLineSend, CtrlCEndsTheWaitForTheGatewayAndLogsTheSendAsCancelled)
+{
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    QProcess program;
+    start(program, {QStringLiteral("0791234567"), QStringLiteral("Hi")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().value(0).endsWith("\r\n\r\n"); }, 15000));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGINT), 0);
+
+    const Outcome outcome = finish(program);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, QStringLiteral("cancelled while waiting for the gateway\n"));
+    EXPECT_EQ(outcome.err, QStringLiteral("The message was cancelled while waiting for the gateway. The provider may "
+                                          "still deliver it.\n"));
+    EXPECT_TRUE(dataFile("SMSLOG.TXT")
+                    .endsWith(QStringLiteral("\t0041791234567\tHi\tFalse\tcancelled while waiting "
+                                             "for the gateway\r\n")))
+        << dataFile("SMSLOG.TXT").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.closedCount() == 1; }, 5000));
 }
 
 // What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer. A plain

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TestDriver.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,31 @@ TEST_F(DriverSkeleton, EachTransportFailureGivesItsOwnMessage)
     TestDriver waiting({});
     EXPECT_FALSE(waiting.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
     EXPECT_EQ(waiting.LastMessage(), QStringLiteral("No response from server"));
+}
+
+// Under the program's own limits: a cancel that did not reach the exchange would hold the send for a minute.
+TEST_F(DriverSkeleton, ACancelEndsTheSendAtOnceAndStopsAtThatRecipient)
+{
+    clsIPCommunication::setWaitLimits({});
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    TestDriver driver({});
+    // Nothing waits yet: nothing to end.
+    driver.CancelSend();
+    const QMetaObject::Connection cancel =
+        QObject::connect(&server, &FakeServer::requestArrived, [&driver] { driver.CancelSend(); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(driver.SendManySms({QStringLiteral("0041791111111"), QStringLiteral("0041792222222")},
+                                    QStringLiteral("Hi"), false));
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(driver.WasCancelled());
+    EXPECT_EQ(driver.LastMessage(), QStringLiteral("cancelled while waiting for the gateway"));
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    QObject::disconnect(cancel);
+    server.setBehaviour(FakeServer::Behaviour::Answer);
+    EXPECT_TRUE(driver.SendSMS(QStringLiteral("0041791234567"), QStringLiteral("Hi"), false));
+    EXPECT_FALSE(driver.WasCancelled());
 }
 
 TEST_F(DriverSkeleton, LastMessageIsClearedWhenASendStarts)

@@ -63,6 +63,7 @@ TEST_F(SendAndLogTest, SendsAndWritesTheRowWithTheGatewaysOutcome)
         bsHelper::SendAndLog(*Gateway, QStringLiteral("0041791234567"), QStringLiteral("Hi"), false);
     EXPECT_TRUE(result.sent);
     EXPECT_TRUE(result.logged);
+    EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.message, Gateway->LastMessage());
     EXPECT_TRUE(smsLog().endsWith(QStringLiteral("\t0041791234567\tHi\tTrue\t") +
                                   QString(result.message).replace(QStringLiteral("\r\n"), QStringLiteral("||")) +
@@ -111,4 +112,18 @@ TEST_F(SendAndLogTest, ACloseRequestedDuringTheExchangeWaitsUntilTheSendIsLogged
     QCoreApplication::processEvents();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(Gateway);
+}
+
+TEST_F(SendAndLogTest, ACancelledSendIsLoggedAsNotConfirmed)
+{
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    QObject::connect(&server, &FakeServer::requestArrived, [] { Gateway->CancelSend(); });
+    const bsHelper::SendResult result =
+        bsHelper::SendAndLog(*Gateway, QStringLiteral("0041791234567"), QStringLiteral("Hi"), false);
+    EXPECT_FALSE(result.sent);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.message, QStringLiteral("cancelled while waiting for the gateway"));
+    EXPECT_TRUE(
+        smsLog().endsWith(QStringLiteral("\t0041791234567\tHi\tFalse\tcancelled while waiting for the gateway\r\n")))
+        << smsLog().toStdString();
 }

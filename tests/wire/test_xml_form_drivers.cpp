@@ -320,6 +320,17 @@ TEST_F(XmlFormDrivers, SkyteIsTheAspsmsDriverUnderItsOwnName)
     server.setAnswers({Accepted});
     EXPECT_TRUE(skyte->SendSMS(QStringLiteral("0041791111111"), QStringLiteral("Hi"), false));
     EXPECT_EQ(skyte->LastMessage(), QStringLiteral("SMS send successfully"));
+    EXPECT_FALSE(skyte->WasCancelled());
+
+    // A cancel reaches the wait of the ASPSMS driver beneath.
+    server.setBehaviour(FakeServer::Behaviour::Silent);
+    const QMetaObject::Connection cancel =
+        QObject::connect(&server, &FakeServer::requestArrived, [&skyte] { skyte->CancelSend(); });
+    EXPECT_FALSE(skyte->SendSMS(QStringLiteral("0041791111111"), QStringLiteral("Hi"), false));
+    QObject::disconnect(cancel);
+    server.setBehaviour(FakeServer::Behaviour::Answer);
+    EXPECT_TRUE(skyte->WasCancelled());
+    EXPECT_EQ(skyte->LastMessage(), QStringLiteral("cancelled while waiting for the gateway"));
 
     // The ASPSMS access data decide: without a port it needs setup and sends nothing.
     configure(11, false, QStringLiteral("/xmlsvr.asp"),

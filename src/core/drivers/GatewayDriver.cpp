@@ -15,6 +15,8 @@
 #include "core/transport/SecretMask.h"
 #include "core/transport/ServiceUrl.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -28,6 +30,7 @@ constexpr qint32 NoResponse = 33;
 constexpr qint32 UnexpectedAnswer = 34;
 constexpr qint32 ServerResponse = 35;
 constexpr qint32 SentSuccessfully = 58;
+constexpr qint32 CancelledWhileWaiting = 90;
 } // namespace Msg
 
 QString messageFor(int result)
@@ -37,6 +40,8 @@ QString messageFor(int result)
         return bsLanguage::GetText(Msg::CannotConnect);
     case Exchange::COMM_SEND_FAILED:
         return bsLanguage::GetText(Msg::SendFailed);
+    case Exchange::COMM_CANCELLED:
+        return bsLanguage::GetText(Msg::CancelledWhileWaiting);
     default:
         return bsLanguage::GetText(Msg::NoResponse);
     }
@@ -134,9 +139,17 @@ bool GatewayDriver::SendManySms(const QStringList& pStrRecipientNo, const QStrin
     return true;
 }
 
+void GatewayDriver::CancelSend()
+{
+    if (mRunningExchange) {
+        mRunningExchange->Cancel();
+    }
+}
+
 bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString& text)
 {
     mStrLastMessage.clear();
+    mBolCancelled = false;
     if (mBolNeedSetup) {
         mStrLastMessage = bsLanguage::GetText(Msg::SetupFirst);
         return false;
@@ -187,8 +200,11 @@ bool GatewayDriver::SendRequest(const RequestText& request)
         if (mProfile.hasPort) {
             server.port = mLngPort;
         }
+        mRunningExchange = communication.get();
+        const auto finished = qScopeGuard([this] { mRunningExchange = nullptr; });
         const int result = communication->Communicate(server, request.text(), mProfile.responseType);
         if (result != Exchange::COMM_OK) {
+            mBolCancelled = result == Exchange::COMM_CANCELLED;
             mStrLastMessage = messageFor(result);
             return false;
         }

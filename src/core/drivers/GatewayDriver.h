@@ -34,6 +34,8 @@ public:
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
     QString HomePage() const override { return mProfile.homePage; }
+    void CancelSend() override;
+    bool WasCancelled() const override { return mBolCancelled; }
 
     // The complete request for these normalised numbers (one, for a driver that sends per recipient).
     RequestText BuildRequest(const QStringList& numbers, const QString& text) const;
@@ -150,4 +152,7 @@ private:
     QHash<QString, QString> mValues;
     bool mBolNeedSetup = false;
     QString mStrLastMessage;
+    bool mBolCancelled = false;
+    // The exchange whose wait a cancel ends; set only while it runs.
+    Exchange* mRunningExchange = nullptr;
 };

@@ -45,3 +45,13 @@ QString clsGWSkyTeCH::HomePage() const
 {
     return QStringLiteral("www.skyte.ch");
 }
+
+void clsGWSkyTeCH::CancelSend()
+{
+    mGateway->CancelSend();
+}
+
+bool clsGWSkyTeCH::WasCancelled() const
+{
+    return mGateway->WasCancelled();
+}

@@ -20,6 +20,8 @@ public:
     bool GetConfirmationEnabled() const override;
     QString LastMessage() const override;
     QString HomePage() const override;
+    void CancelSend() override;
+    bool WasCancelled() const override;
 
 private:
     std::unique_ptr<iSMSGateWay> mGateway;

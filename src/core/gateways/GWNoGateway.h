@@ -13,6 +13,9 @@ public:
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
     QString HomePage() const override;
+    // Nothing ever waits here.
+    void CancelSend() override {}
+    bool WasCancelled() const override { return false; }
 
 private:
     bool Refuse();

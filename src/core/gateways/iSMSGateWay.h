@@ -21,6 +21,11 @@ public:
     virtual bool GetConfirmationEnabled() const = 0;
     virtual QString LastMessage() const = 0;
     virtual QString HomePage() const = 0;
+    // Ends at once the wait of a send for its gateway; called from an event handler that runs during the send. The
+    // send returns false and WasCancelled tells why. Does nothing when no send waits.
+    virtual void CancelSend() = 0;
+    // True when the last send ended because CancelSend ended its wait: the provider may still deliver it.
+    virtual bool WasCancelled() const = 0;
 };
 
 // The program's one driver, created at start from the Interface setting; empty when that failed.

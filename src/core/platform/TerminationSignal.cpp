@@ -9,12 +9,13 @@
 
 namespace {
 
-// The handler may only write a byte; the notifier on the other end does the work on the event loop.
+// The handler may only write a byte, the signal's number; the notifier on the other end does the work on the event
+// loop.
 int signalPipe[2] = {-1, -1};
 
-void writeWakeUp(int)
+void writeWakeUp(int signal)
 {
-    const char wake = 1;
+    const auto wake = static_cast<char>(signal);
     static_cast<void>(::write(signalPipe[1], &wake, 1));
 }
 
@@ -22,16 +23,17 @@ void writeWakeUp(int)
 
 namespace terminationsignal {
 
-void install(std::function<void()> onSignal)
+void install(std::function<void(int signal)> onSignal)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         return;
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal = std::move(onSignal)] {
-        char wake = 0;
-        static_cast<void>(::read(signalPipe[0], &wake, 1));
-        onSignal();
+        char signal = 0;
+        if (::read(signalPipe[0], &signal, 1) == 1) {
+            onSignal(signal);
+        }
     });
     struct sigaction action = {};
     action.sa_handler = writeWakeUp;

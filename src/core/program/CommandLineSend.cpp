@@ -1,6 +1,7 @@
 #include "core/program/CommandLineSend.h"
 
 #include "core/drivers/GatewayCatalogue.h"
+#include "core/gateways/iSMSGateWay.h"
 #include "core/platform/TerminationSignal.h"
 #include "core/program/SendAndLog.h"
 #include "core/services/DataFolder.h"
@@ -13,12 +14,14 @@
 #include "core/services/globals.h"
 #include "core/transport/PhoneNumber.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
 const QString SendSwitch = QStringLiteral("--send");
 constexpr qsizetype MaxTextLength = 160;
+constexpr qint32 CancelledMayStillArrive = 91;
 
 enum ExitCode
 {
@@ -67,6 +70,9 @@ int send(const QString& number, const QString& typed)
         printLine(stderr, QStringLiteral("The outcome could not be written to standard output."));
         return NotSent;
     }
+    if (result.cancelled) {
+        printLine(stderr, bsLanguage::GetText(CancelledMayStillArrive));
+    }
     return result.sent ? Sent : NotSent;
 }
 
@@ -99,8 +105,13 @@ int Run(const QStringList& arguments)
         printLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
         return BadUsage;
     }
-    // The end of the session waits for the send: its row is logged and its exit code kept.
-    terminationsignal::install([] {});
+    // The end of the session waits for the send: its row is logged and its exit code kept. Ctrl+C ends the wait for
+    // the gateway at once, as the send dialog's Cancel does.
+    terminationsignal::install([](int signal) {
+        if (signal == SIGINT && Gateway) {
+            Gateway->CancelSend();
+        }
+    });
     int exitCode = NotSent;
     try {
         exitCode = prepareAndSend(arguments.at(1), arguments.at(2));

@@ -12,6 +12,7 @@ SendResult SendAndLog(iSMSGateWay& gateway, const QString& recipient, const QStr
     SendResult result;
     result.sent = gateway.SendSMS(recipient, text, confirmationWanted);
     result.message = gateway.LastMessage();
+    result.cancelled = gateway.WasCancelled();
     result.logged = bsLogFile::WriteSmsLog(recipient, text, result.sent, result.message);
     return result;
 }

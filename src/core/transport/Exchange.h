@@ -20,7 +20,8 @@ public:
         COMM_OK = 1,
         COMM_NO_CONNECTION = 2,
         COMM_SEND_FAILED = 3,
-        COMM_NO_ANSWER = 4
+        COMM_NO_ANSWER = 4,
+        COMM_CANCELLED = 5
     };
     // End rules: the answer is complete at the first data, at "</html>", or when the Content-Length is met.
     enum ResponseType
@@ -55,6 +56,9 @@ public:
     // writes it; the later log lines name the host alone, and the trace records "host:port". The connection is
     // closed when the exchange ends.
     virtual int Communicate(const bsHelper::ServiceUrl& server, const QString& pStrMessage, int pResponseType) = 0;
+    // Ends the wait of the exchange under way at once; called from an event handler that runs inside that wait.
+    // The connection is closed and Communicate returns COMM_CANCELLED. The next Communicate starts afresh.
+    virtual void Cancel() = 0;
     virtual QString ServerAnswer() const = 0;
 };
 

@@ -60,7 +60,7 @@ bool loadMainWindow()
     if (!InstanceMutex || !InstanceMutex->isWaiting()) {
         listenForSecondStarts();
     }
-    terminationsignal::install([window = QPointer<frmMain>(window)] {
+    terminationsignal::install([window = QPointer<frmMain>(window)](int) {
         bsHelper::RequestClose([window] {
             if (window) {
                 window->close();

@@ -51,6 +51,7 @@ constexpr int MessageLength = 160;
 constexpr qint32 NotAValidNumber = 70;
 constexpr qint32 NoText = 71;
 constexpr qint32 Shortened = 79;
+constexpr qint32 CancelledMayStillArrive = 91;
 
 QPointer<frmSMSSender>& openDialog()
 {
@@ -304,21 +305,37 @@ void frmSMSSender::SendMessage(const QString& recipient, const QString& text)
         const auto normalCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         result = bsHelper::SendAndLog(ui::CurrentGateway(), recipient, text, false);
     }
+    if (result.cancelled) {
+        bsHelper::ShowMessageBox(bsLanguage::GetText(CancelledMayStillArrive), bsHelper::BoxIcon::Information);
+        return;
+    }
     bsHelper::ShowMessageBox(result.message, result.sent ? bsHelper::BoxIcon::Information : bsHelper::BoxIcon::Error);
 }
 
+void frmSMSSender::CancelSend()
+{
+    bsHelper::IgnoreErrors([] { ui::CurrentGateway().CancelSend(); });
+}
+
+// Esc and Cancel reach here. During a send the dialog stays: the send ends at once and closes it, once its handler
+// is done with it.
 void frmSMSSender::done(int result)
 {
-    // A close request while a send runs is refused, and not remembered.
-    if (!mBolBusy) {
-        QDialog::done(result);
+    if (mBolBusy) {
+        CancelSend();
+        return;
     }
+    QDialog::done(result);
 }
 
 void frmSMSSender::closeEvent(QCloseEvent* event)
 {
     if (mBolBusy) {
         event->ignore();
+        // The close box cancels as Cancel does; a close from the program waits for the send.
+        if (event->spontaneous()) {
+            CancelSend();
+        }
         return;
     }
     QDialog::closeEvent(event);

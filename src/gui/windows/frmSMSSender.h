@@ -1,7 +1,8 @@
 #pragma once
 // The send dialog: recipient, message, one button per stored template, OK and Cancel. It is opened without a
 // modal loop; OK checks the input, sends through the current gateway, logs the send, shows the outcome and closes,
-// whether the send succeeded or not. While a send runs the dialog refuses to close.
+// whether the send succeeded or not. While a send runs the dialog stays open: the user's close (Esc, Cancel, the
+// close box) cancels the wait for the gateway, and the send's end closes it; a close from the program is refused.
 
 #include <QDialog>
 
@@ -49,6 +50,8 @@ private:
     void RefuseInput(const QString& message, QLineEdit* field);
     // The send itself, from the wait cursor to the outcome box.
     void SendMessage(const QString& recipient, const QString& text);
+    // Ends the running send's wait for the gateway.
+    void CancelSend();
 
     QPushButton* mCmdTemplatePrototype;
     QFrame* picBottom;
