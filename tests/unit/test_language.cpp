@@ -86,6 +86,12 @@ const Row Expected[] = {
     {71, u"No text!", u"Kein Text angegeben!"},
     {72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     {73, u"These characters cannot be sent in an SMS:", u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    {80, u"Enter your country code in the main window first",
+     u"Bitte zuerst im Hauptfenster die Landesvorwahl eintragen"},
+    {81, u"No country has this country code", u"Diese Landesvorwahl gibt es nicht"},
+    {82, u"Too few digits for a number of this country", u"Zu wenige Ziffern für eine Rufnummer dieses Landes"},
+    {83, u"Too many digits for a number of this country", u"Zu viele Ziffern für eine Rufnummer dieses Landes"},
+    {84, u"No number of this country has this many digits", u"Keine Rufnummer dieses Landes hat so viele Ziffern"},
 };
 
 // Numbers without an entry in either table.

@@ -92,6 +92,15 @@ constexpr std::array Catalogue = {
     CatalogueEntry{72, u"The settings could not be saved.", u"Die Einstellungen konnten nicht gespeichert werden."},
     CatalogueEntry{73, u"These characters cannot be sent in an SMS:",
                    u"Diese Zeichen können per SMS nicht gesendet werden:"},
+    CatalogueEntry{80, u"Enter your country code in the main window first",
+                   u"Bitte zuerst im Hauptfenster die Landesvorwahl eintragen"},
+    CatalogueEntry{81, u"No country has this country code", u"Diese Landesvorwahl gibt es nicht"},
+    CatalogueEntry{82, u"Too few digits for a number of this country",
+                   u"Zu wenige Ziffern für eine Rufnummer dieses Landes"},
+    CatalogueEntry{83, u"Too many digits for a number of this country",
+                   u"Zu viele Ziffern für eine Rufnummer dieses Landes"},
+    CatalogueEntry{84, u"No number of this country has this many digits",
+                   u"Keine Rufnummer dieses Landes hat so viele Ziffern"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)
