@@ -1,7 +1,7 @@
 #pragma once
-// The send dialog: recipient, message, one button per stored template, OK and Cancel. It is opened without a
-// modal loop; OK checks the input, sends through the current gateway, logs the send, shows the outcome and closes,
-// whether the send succeeded or not. While a send runs the dialog refuses to close.
+// The send dialog: recipient with the number it sends under it, message, one button per stored template, OK and
+// Cancel. It is opened without a modal loop; OK checks the input, sends through the current gateway, logs the send,
+// shows the outcome and closes, whether the send succeeded or not. While a send runs the dialog refuses to close.
 
 #include <QDialog>
 
@@ -39,6 +39,8 @@ private:
     void AddTemplateButtons();
     void GrowToFitBottom();
     void Form_Activate();
+    // Shows under the recipient the number as it will be sent, or why it cannot be.
+    void txRecipient_Change();
     void cmdTemplate_Click(qint32 index);
     void cmdOK_Click();
     // Shows the message that refuses the input and puts the focus into the field it names.
@@ -51,6 +53,7 @@ private:
     QFrame* Line1;
     QLabel* lblRecipient;
     QLineEdit* mTxRecipient;
+    QLabel* lblNumberPreview;
     QLabel* lblMessage;
     QLineEdit* mTxMessage;
     QPushButton* cmdOK;
