@@ -68,8 +68,7 @@ std::string internationalDigits(const QString& number)
 bool setNationalDigits(const std::string& digits, PhoneNumber& number)
 {
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc()) {
         return false;
     }
     number.set_national_number(value);
