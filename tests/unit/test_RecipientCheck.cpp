@@ -26,7 +26,7 @@ TEST(RecipientCheck, SendsTheNormalisedNumberOnlyWhenItsCountryAllowsItAndShowsI
         {"0041", "1", "00411", false, "Too few digits for a number of this country"},
         {"0049", "+49 170 1234567890123", "00491701234567890123", false,
          "Too many digits for a number of this country"},
-        {"0041", "+999 123456", "00999123456", false, "No country has this country code"},
+        {"0041", "+999 123456", "00999123456", false, "Unknown country code"},
         {"000", "0170 1234567", "0001701234567", false, "Enter your country code in the main window first"},
         {"", "170 1234567", "001701234567", false, "Enter your country code in the main window first"},
         {"00", "0170 1234567", "001701234567", false, "Enter your country code in the main window first"},

@@ -88,7 +88,7 @@ const Row Expected[] = {
     {73, u"These characters cannot be sent in an SMS:", u"Diese Zeichen können per SMS nicht gesendet werden:"},
     {80, u"Enter your country code in the main window first",
      u"Bitte zuerst im Hauptfenster die Landesvorwahl eintragen"},
-    {81, u"No country has this country code", u"Diese Landesvorwahl gibt es nicht"},
+    {81, u"Unknown country code", u"Unbekannte Landesvorwahl"},
     {82, u"Too few digits for a number of this country", u"Zu wenige Ziffern für eine Rufnummer dieses Landes"},
     {83, u"Too many digits for a number of this country", u"Zu viele Ziffern für eine Rufnummer dieses Landes"},
     {84, u"No number of this country has this many digits", u"Keine Rufnummer dieses Landes hat so viele Ziffern"},

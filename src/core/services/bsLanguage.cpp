@@ -94,7 +94,7 @@ constexpr std::array Catalogue = {
                    u"Diese Zeichen können per SMS nicht gesendet werden:"},
     CatalogueEntry{80, u"Enter your country code in the main window first",
                    u"Bitte zuerst im Hauptfenster die Landesvorwahl eintragen"},
-    CatalogueEntry{81, u"No country has this country code", u"Diese Landesvorwahl gibt es nicht"},
+    CatalogueEntry{81, u"Unknown country code", u"Unbekannte Landesvorwahl"},
     CatalogueEntry{82, u"Too few digits for a number of this country",
                    u"Zu wenige Ziffern für eine Rufnummer dieses Landes"},
     CatalogueEntry{83, u"Too many digits for a number of this country",
