@@ -5,6 +5,7 @@
 #include "support/ProgramFixture.h"
 #include "ui/ScriptedDesktop.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -67,6 +68,9 @@ TEST_F(CaptureDialogTest, ACaptureOpensTheSendDialogWithTheTextAndReplacesOnlyTh
     ASSERT_TRUE(dialogShowsRecipient(QStringLiteral("+41 79 123 45 67")));
     EXPECT_EQ(openSendDialog(), dialog);
     EXPECT_EQ(dialog->txMessage()->text(), QStringLiteral("Meeting moved"));
+    // The filled-in number is shown as it will be sent, as a typed one is.
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblNumberPreview"))->text(),
+              QStringLiteral("+41 79 123 45 67"));
 }
 
 TEST_F(CaptureDialogTest, ThreeEmptyAttemptsOpenTheSendDialogAsItIs)

@@ -1,9 +1,11 @@
 // The send dialog driven through its real widgets, offscreen, against a fake gateway.
 
 #include "core/gateways/iSMSGateWay.h"
+#include "core/services/bsLanguage.h"
 #include "gui/widgets/DialogHelpers.h"
 #include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"
+#include "support/Screenshot.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -239,7 +241,7 @@ TEST_F(SendDialogTest, ATextTheCodePageCannotCarryIsRefusedNamingItsCharacters)
     EXPECT_EQ(mServer.connectionCount(), 0);
 
     // An accent typed as a separate mark goes out as the composed character.
-    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Caf\u0065\u0301"));
+    type(dialog, QStringLiteral("079 123 45 67"), QStringLiteral("Caf\u0065\u0301"));
     QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
     ASSERT_EQ(mServer.connectionCount(), 1);
     EXPECT_TRUE(mServer.requests()[0].contains("&text=Caf%E9 HTTP/1.0")) << mServer.requests()[0].toStdString();
@@ -250,31 +252,91 @@ TEST_F(SendDialogTest, ASendGoesOutNormalisedIsLoggedShownAndClosesTheDialog)
 {
     useFakeGateway(mServer);
     QPointer<frmSMSSender> dialog = openDialog();
-    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Meeting moved"));
+    type(dialog, QStringLiteral("079 123 45 67"), QStringLiteral("Meeting moved"));
     QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     ASSERT_EQ(mServer.connectionCount(), 1);
-    EXPECT_TRUE(mServer.requests()[0].contains("to=41170"));
+    EXPECT_TRUE(mServer.requests()[0].contains("to=41791234567&"));
     ASSERT_EQ(mBoxes.size(), 1);
     EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
     EXPECT_TRUE(mBoxes[0].text.endsWith(QStringLiteral("ID: 77")));
-    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tMeeting moved\tTrue\t")));
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t0041791234567\tMeeting moved\tTrue\t")));
     EXPECT_FALSE(dialog);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The line under the recipient follows the typing; OK sends exactly when it shows a number.
+TEST_F(SendDialogTest, UnderTheRecipientStandsTheNumberAsSentOrWhyNotAndOKFollowsIt)
+{
+    useFakeGateway(mServer);
+    start();
+    struct Case
+    {
+        qint32 language;
+        const char* countryCode;
+        const char* typed;
+        QString preview;
+        // A part of the request when the number goes out; null when OK refuses it.
+        const char* sentTo;
+    };
+    const Case cases[] = {
+        {bsLanguage::English, "0041", "079 123 45 67", QStringLiteral("+41 79 123 45 67"), "&to=41791234567&"},
+        {bsLanguage::German, "0041", "079 123 45 67", QStringLiteral("+41 79 123 45 67"), "&to=41791234567&"},
+        {bsLanguage::English, "0041", "+41791234567", QStringLiteral("+41 79 123 45 67"), "&to=41791234567&"},
+        {bsLanguage::German, "000", "+49 170 1234567", QStringLiteral("+49 170 1234567"), "&to=491701234567&"},
+        {bsLanguage::English, "0041", "1", QStringLiteral("Too few digits for a number of this country"), nullptr},
+        {bsLanguage::German, "0041", "1", QStringLiteral("Zu wenige Ziffern f\u00fcr eine Rufnummer dieses Landes"),
+         nullptr},
+        {bsLanguage::English, "000", "0170 1234567", QStringLiteral("Enter your country code in the main window first"),
+         nullptr},
+        {bsLanguage::German, "000", "0170 1234567",
+         QStringLiteral("Bitte zuerst im Hauptfenster die Landesvorwahl eintragen"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.countryCode) + " " + c.typed + " in language " + std::to_string(c.language));
+        CurrentLanguage = c.language;
+        Settings->setCountryCode(QLatin1String(c.countryCode));
+        mBoxes.clear();
+        const int sentBefore = mServer.connectionCount();
+        QPointer<frmSMSSender> dialog = openDialog();
+        dialog->txRecipient()->clear();
+        QTest::keyClicks(dialog->txRecipient(), QLatin1String(c.typed));
+        dialog->txMessage()->setText(QStringLiteral("Hi"));
+        const QLabel* preview = dialog->findChild<QLabel*>(QStringLiteral("lblNumberPreview"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->text(), c.preview);
+        EXPECT_EQ(testenv::ClippedControls(dialog).join(QStringLiteral("; ")).toStdString(), "");
+
+        QTest::keyClick(dialog->txMessage(), Qt::Key_Return);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(mBoxes.size(), 1);
+        if (c.sentTo != nullptr) {
+            ASSERT_EQ(mServer.connectionCount(), sentBefore + 1);
+            EXPECT_TRUE(mServer.requests().last().contains(c.sentTo)) << mServer.requests().last().toStdString();
+            EXPECT_FALSE(dialog);
+        } else {
+            EXPECT_EQ(mBoxes[0].text, c.language == bsLanguage::German
+                                          ? QStringLiteral("Keine g\u00fcltige Mobilrufnummer!")
+                                          : QStringLiteral("Not a valid number!"));
+            EXPECT_EQ(mServer.connectionCount(), sentBefore);
+            EXPECT_TRUE(dialog && dialog->isVisible());
+        }
+    }
+    EXPECT_EQ(smsLog().count(QStringLiteral("\tHi\tTrue\t")), 4);
 }
 
 TEST_F(SendDialogTest, AFailedSendIsLoggedShownAsAnErrorAndStillCloses)
 {
     store(QStringLiteral("LogSMS"), QStringLiteral("1"));
     QPointer<frmSMSSender> dialog = openDialog();
-    type(dialog, QStringLiteral("0041 170 1234567"), QStringLiteral("Hi"));
+    type(dialog, QStringLiteral("0041 79 123 45 67"), QStringLiteral("Hi"));
     QTest::mouseClick(button(dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Sorry, cannot send any SMS!")});
     EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
-    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHi\tFalse\tSorry, cannot send any SMS!")));
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t0041791234567\tHi\tFalse\tSorry, cannot send any SMS!")));
     EXPECT_FALSE(dialog);
 }
 
@@ -301,7 +363,7 @@ TEST_F(SendDialogTest, DuringASendTheDialogRefusesASecondSendAndACloseFromThePro
     useFakeGateway(mServer);
     mServer.setAnswerDelay(std::chrono::milliseconds(800));
     QPointer<frmSMSSender> dialog = openDialog();
-    type(dialog, QStringLiteral("0170 1234567"), QStringLiteral("Slow one"));
+    type(dialog, QStringLiteral("079 123 45 67"), QStringLiteral("Slow one"));
 
     bool busySeen = false;
     QTimer::singleShot(200, dialog, [&] {
@@ -351,7 +413,7 @@ TEST_F(SendDialogTest, EscCancelAndTheCloseBoxDuringASendEndTheWaitAtOnce)
         mBoxes.clear();
         QPointer<frmSMSSender> dialog = openDialog();
         const QString text = QStringLiteral("Stopped by ") + QLatin1String(c.name);
-        type(dialog, QStringLiteral("0170 1234567"), text);
+        type(dialog, QStringLiteral("079 123 45 67"), text);
         bool openWithItsBox = false;
         mOnBox = [&dialog, &openWithItsBox](const QString&) { openWithItsBox = dialog && dialog->isVisible(); };
         QObject::connect(&mServer, &FakeServer::requestArrived, dialog, [&dialog, &c] { c.close(dialog); });
@@ -366,7 +428,7 @@ TEST_F(SendDialogTest, EscCancelAndTheCloseBoxDuringASendEndTheWaitAtOnce)
                                   "The message was cancelled while waiting for the gateway. The provider may still "
                                   "deliver it.")});
         EXPECT_TRUE(openWithItsBox);
-        EXPECT_TRUE(smsLog().endsWith(QStringLiteral("\t00411701234567\t") + text +
+        EXPECT_TRUE(smsLog().endsWith(QStringLiteral("\t0041791234567\t") + text +
                                       QStringLiteral("\tFalse\tcancelled while waiting for the gateway\r\n")))
             << smsLog().toStdString();
         EXPECT_FALSE(dialog);
@@ -388,7 +450,7 @@ TEST_F(SendDialogTest, AQuitOrTheEndOfTheSessionDuringASendWaitsForItsLogLine)
         const qsizetype stopsBefore = appLog().count(QStringLiteral("Stop Pelmora"));
         QPointer<frmMain> window = start();
         QPointer<frmSMSSender> dialog = openDialog();
-        type(dialog, QStringLiteral("0170 1234567"), bySignal ? QStringLiteral("Signal") : QStringLiteral("Quit"));
+        type(dialog, QStringLiteral("079 123 45 67"), bySignal ? QStringLiteral("Signal") : QStringLiteral("Quit"));
 
         QTimer::singleShot(200, dialog, [&] {
             if (bySignal) {

@@ -20,10 +20,10 @@ struct Layer
 };
 
 const Layer Layers[] = {
-    {"winapi", 0},         {"dsmouse", 1},       {"varnok", 2},        {"core/platform", 3},
-    {"core/transport", 4}, {"core/services", 5}, {"core/gateways", 6}, {"core/drivers", 7},
-    {"core/program", 8},   {"net", 9},           {"gui/x11", 10},      {"gui/widgets", 11},
-    {"gui/capture", 12},   {"gui/setup", 13},    {"gui/windows", 14},  {"main.cpp", 15},
+    {"winapi", 0},        {"dsmouse", 1},       {"varnok", 2},       {"core/platform", 3}, {"core/transport", 4},
+    {"core/services", 5}, {"core/gateways", 6}, {"core/drivers", 7}, {"core/program", 8},  {"net", 9},
+    {"phone", 10},        {"gui/x11", 11},      {"gui/widgets", 12}, {"gui/capture", 13},  {"gui/setup", 14},
+    {"gui/windows", 15},  {"main.cpp", 16},
 };
 
 // The rank of a path relative to src/: that of the longest folder it lies in; none outside every layer.

@@ -178,6 +178,37 @@ TEST_F(CommandLineSend, BadUsageAndBadInputExitWithTwoAndSendNothing)
     EXPECT_TRUE(dataFile("SMSLOG.TXT").isEmpty());
 }
 
+// The two refusals of the send dialog: a national number while no country code is known (it went out as
+// "0001701234567"), and a number its country's plan cannot hold (a lone "1" went out as "00411").
+TEST_F(CommandLineSend, ANumberWithoutCountryCodeOrThatItsCountryCannotHaveIsRefused)
+{
+    struct Case
+    {
+        const char* language;
+        const char* countryCode;
+        const char* number;
+        QString error;
+    };
+    const Case cases[] = {
+        {"2", "0041", "1", QStringLiteral("Too few digits for a number of this country\n")},
+        {"2", "0041", "+41 79 123 45 67 8901", QStringLiteral("Too many digits for a number of this country\n")},
+        {"2", "000", "0170 1234567", QStringLiteral("Enter your country code in the main window first\n")},
+        {"1", "000", "0170 1234567", QStringLiteral("Bitte zuerst im Hauptfenster die Landesvorwahl eintragen\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.countryCode) + " " + c.number);
+        for (const auto& [name, value] : {std::pair{"Language", c.language}, std::pair{"CountryCode", c.countryCode}}) {
+            varnok::reg_SaveSettingString(clsSettings::MainKey(), QLatin1String(name), QLatin1String(value));
+        }
+        const Outcome outcome = run({QLatin1String(c.number), QStringLiteral("Hi")});
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, c.error);
+        EXPECT_TRUE(outcome.out.isEmpty());
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_TRUE(dataFile("SMSLOG.TXT").isEmpty());
+}
+
 TEST_F(CommandLineSend, AccentsTypedAsSeparateMarksGoOutComposedAndCountOnce)
 {
     // 160 characters as they go out, 320 as typed.
@@ -264,8 +295,9 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
     }
 }
 
-// A copy of the program whose folder lacks the network library, or holds a damaged one: the send fails, says why
-// and is logged. The loader's search finds no other copy (the core library names no folder of its own).
+// A copy of the program whose folder holds the helper and numbering-plan libraries but lacks the network library, or
+// holds a damaged one: the send fails, says why and is logged. The loader's search finds no other copy (the core
+// library names no folder of its own).
 TEST_F(CommandLineSend, WithoutAWorkingNetworkLibraryTheSendFailsAndSaysWhy)
 {
     for (const bool damaged : {false, true}) {
@@ -273,8 +305,9 @@ TEST_F(CommandLineSend, WithoutAWorkingNetworkLibraryTheSendFailsAndSaysWhy)
         QTemporaryDir folder;
         const QString copy = folder.filePath(QStringLiteral("pelmora"));
         ASSERT_TRUE(QFile::copy(testenv::buildDir() + QStringLiteral("/pelmora"), copy));
-        ASSERT_TRUE(QFile::link(testenv::buildDir() + QStringLiteral("/libvarnok.so"),
-                                folder.filePath(QStringLiteral("libvarnok.so"))));
+        for (const QString& beside : {QStringLiteral("libvarnok.so"), QStringLiteral("libpelmora-phone.so")}) {
+            ASSERT_TRUE(QFile::link(testenv::buildDir() + u'/' + beside, folder.filePath(beside)));
+        }
         const QString library = folder.filePath(QStringLiteral("libpelmora-net.so"));
         if (damaged) {
             QFile file(library);
@@ -483,7 +516,7 @@ TEST_F(CommandLineSend, AStoreOnAFullOrReadOnlyFileSystemStillSends)
         const char* countryCodeInLog;
     };
     for (const Case& c : {Case{"full", false, nullptr}, Case{"read-only", true, nullptr},
-                          Case{"full, the last save still in the log", false, "0042"}}) {
+                          Case{"full, the last save still in the log", false, "0043"}}) {
         SCOPED_TRACE(c.name);
         const SmallFileSystem small;
         if (!small.mounted()) {

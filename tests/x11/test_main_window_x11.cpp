@@ -152,7 +152,7 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     QPointer<frmSMSSender> dialog = openSendDialog();
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog->txRecipient()->hasFocus(); }, Patience));
     x11desktop::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-                         QStringLiteral("0170 1234567\tHello from the tray")});
+                         QStringLiteral("079 123 45 67\tHello from the tray")});
     // The gateway is slow: meanwhile the window goes to the tray and comes back.
     server.setAnswerDelay(std::chrono::milliseconds(2500));
     bool busySeen = false;
@@ -164,7 +164,7 @@ TEST_F(MainWindowX11Test, TheTrayIconHidesAndRestoresTheWindowAndASendGoesOutFro
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog; }, Patience));
     EXPECT_TRUE(busySeen);
     EXPECT_EQ(server.connectionCount(), 1);
-    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t00411701234567\tHello from the tray\tTrue\t")));
+    EXPECT_TRUE(smsLog().contains(QStringLiteral("\t0041791234567\tHello from the tray\tTrue\t")));
     ASSERT_EQ(mBoxes.size(), 1);
     EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Information);
 }
@@ -254,11 +254,14 @@ TEST_F(MainWindowX11Test, BothWindowsShowEveryTextWholeInBothLanguages)
     for (const auto& [language, suffix] :
          {std::pair{QStringLiteral("2"), QStringLiteral("en")}, std::pair{QStringLiteral("1"), QStringLiteral("de")}}) {
         store(QStringLiteral("Language"), language);
+        // No country code: the send dialog's recipient shows its longest line, the one asking for it.
+        store(QStringLiteral("CountryCode"), QStringLiteral("000"));
         frmMain* window = start();
         ASSERT_TRUE(QTest::qWaitFor([window] { return window->windowHandle()->isExposed(); }, Patience));
         expectNothingClipped(window, QStringLiteral("main-window-%1.png").arg(suffix));
 
         frmSMSSender* dialog = frmSMSSender::Load();
+        dialog->txRecipient()->setText(QStringLiteral("0170 1234567"));
         dialog->ShowDialog();
         ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->windowHandle()->isExposed(); }, Patience));
         EXPECT_EQ(dialog->findChildren<QPushButton*>().count(), 2 + 1 + 3);

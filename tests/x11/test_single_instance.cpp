@@ -102,9 +102,9 @@ TEST_F(SingleInstanceTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
     EXPECT_EQ(appLog(), logBefore);
 }
 
-// The network library is loaded by the first send: a program waiting in the tray, even one that has answered a
-// second start, holds none of it.
-TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkLibrary)
+// The network library is loaded by the first send, the numbering plans by the first number checked: a program
+// waiting in the tray, even one that has answered a second start, holds none of them.
+TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkOrNumberingPlanLibrary)
 {
     QProcess* first = start({});
     ASSERT_TRUE(waitForWindows(1));
@@ -113,7 +113,8 @@ TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkLibrary)
     const QString maps =
         QString::fromLocal8Bit(testenv::readFile(QStringLiteral("/proc/%1/maps").arg(first->processId())));
     ASSERT_TRUE(maps.contains(QLatin1String("libpelmora-gui"))) << maps.toStdString();
-    for (const char* library : {"libpelmora-net", "libQt6Network", "libssl", "libgssapi"}) {
+    for (const char* library : {"libpelmora-net", "libQt6Network", "libssl", "libgssapi", "libpelmora-phone",
+                                "libphonenumber", "libprotobuf"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }

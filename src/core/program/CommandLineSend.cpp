@@ -6,13 +6,13 @@
 #include "core/program/SendAndLog.h"
 #include "core/services/DataFolder.h"
 #include "core/services/MessageText.h"
+#include "core/services/RecipientCheck.h"
 #include "core/services/SettingsStore.h"
 #include "core/services/VisibleText.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
-#include "core/transport/PhoneNumber.h"
 
 #include <csignal>
 #include <cstdio>
@@ -58,13 +58,13 @@ int send(const QString& number, const QString& typed)
         printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
         return BadUsage;
     }
-    const QString recipient = bsHelper::NormalizePhoneNumber(number, Settings->CountryCode());
-    if (!bsHelper::IsValidNumber(recipient)) {
-        printLine(stderr, bsLanguage::GetText(70));
+    const bsHelper::RecipientCheck recipient = bsHelper::CheckRecipient(number, Settings->CountryCode());
+    if (!recipient.sendable) {
+        printLine(stderr, recipient.preview);
         return BadUsage;
     }
     Gateway = GatewayCatalogue::CreateConfigured(*Settings);
-    const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient, text, false);
+    const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient.number, text, false);
     // The caller reads the outcome from stdout: an outcome that cannot be printed is a failure.
     if (!printLine(stdout, result.message)) {
         printLine(stderr, QStringLiteral("The outcome could not be written to standard output."));

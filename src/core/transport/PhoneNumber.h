@@ -12,5 +12,9 @@ namespace bsHelper {
 QString NormalizePhoneNumber(const QString& text, const QString& countryCode);
 // True when a normalised number is long enough to be one: more than three characters.
 bool IsValidNumber(const QString& number);
+// True when NormalizePhoneNumber takes the text for a national number, one that gets the country code in front.
+bool IsNationalNumber(const QString& text);
+// False for a country code without any digit but "0", such as the "000" of a locale that names no country.
+bool IsCountryCodeKnown(const QString& countryCode);
 
 } // namespace bsHelper

@@ -5,11 +5,11 @@
 #include "core/program/SendAndLog.h"
 #include "core/services/MessageBox.h"
 #include "core/services/MessageText.h"
+#include "core/services/RecipientCheck.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
-#include "core/transport/PhoneNumber.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/CurrentGateway.h"
 #include "gui/widgets/CuttingValidator.h"
@@ -41,7 +41,7 @@ constexpr int TemplateLeft = 0;
 constexpr int TemplateTop = 90;
 constexpr int TemplateWidth = 8475;
 constexpr int TemplateHeight = 375;
-constexpr int BottomHeight = 1680;
+constexpr int BottomHeight = 1980;
 constexpr int GrowStep = 50;
 
 constexpr int RecipientLength = 30;
@@ -110,12 +110,17 @@ void frmSMSSender::CreateControls()
     mTxRecipient->setObjectName(QStringLiteral("txRecipient"));
     mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
     ui::LimitTyping(mTxRecipient, RecipientLength);
+    connect(mTxRecipient, &QLineEdit::textChanged, this, &frmSMSSender::txRecipient_Change);
+    lblNumberPreview = new QLabel(picBottom);
+    lblNumberPreview->setObjectName(QStringLiteral("lblNumberPreview"));
+    lblNumberPreview->setTextFormat(Qt::PlainText);
+    lblNumberPreview->setGeometry(TwipsRect(1395, 570, 7035, 285));
     lblMessage = new QLabel(QStringLiteral("Message"), picBottom);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->move(ui::Pixels(135), ui::Pixels(675));
+    lblMessage->move(ui::Pixels(135), ui::Pixels(975));
     mTxMessage = new QLineEdit(picBottom);
     mTxMessage->setObjectName(QStringLiteral("txMessage"));
-    mTxMessage->setGeometry(TwipsRect(1395, 630, 7035, 360));
+    mTxMessage->setGeometry(TwipsRect(1395, 930, 7035, 360));
     auto* limit = new ui::CuttingValidator(MessageLength, mTxMessage);
     mTxMessage->setValidator(limit);
     // The notice stays for the edit that was cut and goes with the next one.
@@ -131,20 +136,20 @@ void frmSMSSender::CreateControls()
     // Left of the buttons: how many characters go out, and a word when some were left out.
     lblCount = new QLabel(picBottom);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblCount->move(ui::Pixels(1395), ui::Pixels(1230));
+    lblCount->move(ui::Pixels(1395), ui::Pixels(1530));
     lblShortened = new QLabel(picBottom);
     lblShortened->setObjectName(QStringLiteral("lblShortened"));
-    lblShortened->move(ui::Pixels(2295), ui::Pixels(1230));
+    lblShortened->move(ui::Pixels(2295), ui::Pixels(1530));
     lblShortened->hide();
 
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsRect(5490, 1125, 1410, 465));
+    cmdOK->setGeometry(TwipsRect(5490, 1425, 1410, 465));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmSMSSender::cmdOK_Click);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), picBottom);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(TwipsRect(7020, 1125, 1410, 465));
+    cmdCancel->setGeometry(TwipsRect(7020, 1425, 1410, 465));
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSMSSender::reject);
 }
@@ -236,6 +241,18 @@ void frmSMSSender::Form_Activate()
     });
 }
 
+void frmSMSSender::txRecipient_Change()
+{
+    QString preview;
+    // An empty field is not refused before anything is typed; a failed check shows nothing and is left to OK.
+    if (!mTxRecipient->text().isEmpty()) {
+        bsHelper::IgnoreErrors([this, &preview] {
+            preview = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).preview;
+        });
+    }
+    lblNumberPreview->setText(preview);
+}
+
 void frmSMSSender::cmdTemplate_Click(qint32 index)
 {
     bsHelper::IgnoreErrors([this, index] {
@@ -276,12 +293,13 @@ void frmSMSSender::cmdOK_Click()
             RefuseInput(unsendable, mTxMessage);
             return;
         }
-        const QString recipient = bsHelper::NormalizePhoneNumber(mTxRecipient->text(), Settings->CountryCode());
-        if (!bsHelper::IsValidNumber(recipient)) {
+        const bsHelper::RecipientCheck recipient =
+            bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode());
+        if (!recipient.sendable) {
             RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient);
             return;
         }
-        SendMessage(recipient, text);
+        SendMessage(recipient.number, text);
     } catch (...) {
         bsHelper::IgnoreErrors([] { bsLogFile::LogError(QStringLiteral("frmSmsSender:cmdOK"), false); });
     }

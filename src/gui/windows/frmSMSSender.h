@@ -1,8 +1,9 @@
 #pragma once
-// The send dialog: recipient, message, one button per stored template, OK and Cancel. It is opened without a
-// modal loop; OK checks the input, sends through the current gateway, logs the send, shows the outcome and closes,
-// whether the send succeeded or not. While a send runs the dialog stays open: the user's close (Esc, Cancel, the
-// close box) cancels the wait for the gateway, and the send's end closes it; a close from the program is refused.
+// The send dialog: recipient with the number it sends under it, message with its character count, one button per
+// stored template, OK and Cancel. It is opened without a modal loop; OK checks the input, sends through the current
+// gateway, logs the send, shows the outcome and closes, whether the send succeeded or not. While a send runs the
+// dialog stays open: the user's close (Esc, Cancel, the close box) cancels the wait for the gateway, and the send's
+// end closes it; a close from the program is refused.
 
 #include <QDialog>
 
@@ -40,6 +41,8 @@ private:
     void AddTemplateButtons();
     void GrowToFitBottom();
     void Form_Activate();
+    // Shows under the recipient the number as it will be sent, or why it cannot be.
+    void txRecipient_Change();
     void cmdTemplate_Click(qint32 index);
     // The count of characters that go out, under the limit.
     void ShowCount();
@@ -58,6 +61,7 @@ private:
     QFrame* Line1;
     QLabel* lblRecipient;
     QLineEdit* mTxRecipient;
+    QLabel* lblNumberPreview;
     QLabel* lblMessage;
     QLineEdit* mTxMessage;
     QLabel* lblCount;

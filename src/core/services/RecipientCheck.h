@@ -1,0 +1,25 @@
+#pragma once
+// The one check of a recipient as the user typed it, made by the send dialog and by `pelmora --send` alike: the
+// number as it is sent, whether it may be sent, and the line the send dialog shows under the recipient.
+
+#include <QString>
+
+namespace bsHelper {
+
+struct RecipientCheck
+{
+    // NormalizePhoneNumber's result: exactly what is sent.
+    QString number;
+    // False for a national number while no country code is known, and for a number that its country's plan does
+    // not allow (libphonenumber's isPossibleNumber).
+    bool sendable = false;
+    // The number grouped for reading when it may be sent ("+41 79 123 45 67"), otherwise why not, in the current
+    // language.
+    QString preview;
+};
+
+// Checks a recipient against the user's country code (the CountryCode setting). Loads the numbering plans on the
+// first call; raises a ProgramError when they cannot be loaded.
+RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode);
+
+} // namespace bsHelper

@@ -1,0 +1,46 @@
+#include "core/services/RecipientCheck.h"
+#include "core/services/globals.h"
+
+#include <gtest/gtest.h>
+
+TEST(RecipientCheck, SendsTheNormalisedNumberOnlyWhenItsCountryAllowsItAndShowsItGroupedOrWhyNot)
+{
+    struct Case
+    {
+        const char* countryCode;
+        const char* typed;
+        const char* number;
+        bool sendable;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {"0041", "079 123 45 67", "0041791234567", true, "+41 79 123 45 67"},
+        {"0041", "+41791234567", "0041791234567", true, "+41 79 123 45 67"},
+        {"0049", "(0170) 123-4567", "00491701234567", true, "+49 170 1234567"},
+        // A number with its country code needs no country code setting.
+        {"000", "0041 79 123 45 67", "0041791234567", true, "+41 79 123 45 67"},
+        // Italian numbers keep their leading zero after the country code.
+        {"0041", "+39 06 1234 5678", "00390612345678", true, "+39 06 1234 5678"},
+        // A trunk zero after the country code is sent as typed, so it is judged as typed.
+        {"0041", "+41 079 123 45 67", "00410791234567", false, "No number of this country has this many digits"},
+        {"0041", "1", "00411", false, "Too few digits for a number of this country"},
+        {"0049", "+49 170 1234567890123", "00491701234567890123", false,
+         "Too many digits for a number of this country"},
+        {"0041", "+999 123456", "00999123456", false, "Unknown country code"},
+        {"000", "0170 1234567", "0001701234567", false, "Enter your country code in the main window first"},
+        {"", "170 1234567", "001701234567", false, "Enter your country code in the main window first"},
+        {"00", "0170 1234567", "001701234567", false, "Enter your country code in the main window first"},
+        {"0049", "+49+1", "0049+1", false, "Not a valid number!"},
+        {"0041", "Hello you", "", false, "Not a valid number!"},
+    };
+    CurrentLanguage = 2;
+    for (const Case& c : cases) {
+        const bsHelper::RecipientCheck check =
+            bsHelper::CheckRecipient(QString::fromUtf8(c.typed), QString::fromUtf8(c.countryCode));
+        SCOPED_TRACE(std::string(c.countryCode) + " " + c.typed);
+        EXPECT_EQ(check.number.toStdString(), c.number);
+        EXPECT_EQ(check.sendable, c.sendable);
+        EXPECT_EQ(check.preview.toStdString(), c.preview);
+    }
+    CurrentLanguage = 0;
+}
