@@ -11,6 +11,7 @@
 #include "gui/setup/PanelFactory.h"
 #include "gui/setup/PortField.h"
 #include "gui/widgets/CatalogueText.h"
+#include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowFont.h"
 #include "gui/widgets/bsInput.h"
 
@@ -26,6 +27,8 @@
 namespace {
 
 const QString PanelName = QStringLiteral("U1");
+constexpr int FirstWidthTwips = 5865;
+constexpr int FirstHeightTwips = 4755;
 // The panel's place in the dialog's column, under the gateway list.
 constexpr int PanelPlace = 1;
 // Where the dialog's size and position are kept between openings.
@@ -89,6 +92,9 @@ frmSetupGateway::frmSetupGateway(QWidget* parent)
     bsInput::InstallKeyPreview(this);
 
     Form_Load();
+    // At first as large as the dialog has always been, so its title and the short panels have room; the layout makes
+    // it grow for a panel that needs more.
+    resize(QSize(ui::Pixels(FirstWidthTwips), ui::Pixels(FirstHeightTwips)).expandedTo(sizeHint()));
     RestoreWindowGeometry();
 }
 
