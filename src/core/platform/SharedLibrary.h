@@ -25,3 +25,15 @@ private:
     QString mComponent;
     void* mHandle = nullptr;
 };
+
+// One export together with the library that holds it. Made with new and never deleted, it keeps a library whose
+// threads or plugins may still run until the process ends; a load that fails raises and leaves nothing open.
+template <typename Function> struct KeptExport
+{
+    KeptExport(const QString& fileName, const QString& component, const char* name)
+        : file(fileName, component), function(file.resolve<Function>(name))
+    {}
+
+    SharedLibrary file;
+    Function function;
+};

@@ -6,18 +6,13 @@ namespace {
 
 using ReadNumberEntry = decltype(&pelmora_read_number);
 
-struct Library
-{
-    SharedLibrary file{QStringLiteral("libpelmora-phone.so"), QStringLiteral("NumberPlan")};
-    ReadNumberEntry read = file.resolve<ReadNumberEntry>("pelmora_read_number");
-};
-
 // Loaded on the first number and kept until the process ends, with the plans it has read. A failed load raises and
 // is tried again on the next number.
-const Library& library()
+ReadNumberEntry readNumber()
 {
-    static const Library& loaded = *new Library;
-    return loaded;
+    static const auto& loaded = *new KeptExport<ReadNumberEntry>(QStringLiteral("libpelmora-phone.so"),
+                                                                 QStringLiteral("NumberPlan"), "pelmora_read_number");
+    return loaded.function;
 }
 
 } // namespace
@@ -27,7 +22,7 @@ namespace bsHelper {
 NumberReading ReadNumber(const QString& number)
 {
     NumberReading reading;
-    library().read(&number, &reading);
+    readNumber()(&number, &reading);
     return reading;
 }
 
