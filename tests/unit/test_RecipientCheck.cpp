@@ -1,6 +1,8 @@
 #include "core/services/RecipientCheck.h"
 #include "core/services/globals.h"
+#include "core/transport/NumberPlan.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 TEST(RecipientCheck, SendsTheNormalisedNumberOnlyWhenItsCountryAllowsItAndShowsItGroupedOrWhyNot)
@@ -43,4 +45,21 @@ TEST(RecipientCheck, SendsTheNormalisedNumberOnlyWhenItsCountryAllowsItAndShowsI
         EXPECT_EQ(check.preview.toStdString(), c.preview);
     }
     CurrentLanguage = 0;
+}
+
+TEST(NumberPlan, TheBuiltInLengthsGiveTheVerdictOfThePlansThemselves)
+{
+    QStringList numbers = {QStringLiteral("00"),          QStringLiteral("004"),     QStringLiteral("0041"),
+                           QStringLiteral("00411"),       QStringLiteral("0001"),    QStringLiteral("00999123"),
+                           QStringLiteral("41791234567"), QStringLiteral("0041 79"), QStringLiteral("00+41")};
+    // Every country code and prefix-like lead, with national numbers of every length up to one too many digits.
+    for (int code = 1; code <= 999; ++code) {
+        for (int digits = 0; digits <= 18; ++digits) {
+            numbers.append(QStringLiteral("00") + QString::number(code) + QString(digits, u'5'));
+        }
+    }
+    numbers.append(QStringLiteral("0039") + QStringLiteral("0612345678"));
+    for (const QString& number : std::as_const(numbers)) {
+        EXPECT_EQ(bsHelper::FitNumber(number), bsHelper::ReadNumber(number).fit) << number.toStdString();
+    }
 }

@@ -277,7 +277,7 @@ TEST_F(CommandLineSend, CtrlCEndsTheWaitForTheGatewayAndLogsTheSendAsCancelled)
 
 // What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer. A plain
 // http gateway needs no TLS either.
-TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
+TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiTlsOrNumberingPlanLibrary)
 {
     server.setHoldAnswers(true);
     QProcess program;
@@ -290,7 +290,7 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiOrTlsLibrary)
 
     ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
     for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb",
-                                "libssl", "libcrypto", "plugins/tls"}) {
+                                "libssl", "libcrypto", "plugins/tls", "libpelmora-phone", "libphonenumber"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }

@@ -58,7 +58,8 @@ int send(const QString& number, const QString& typed)
         printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
         return BadUsage;
     }
-    const bsHelper::RecipientCheck recipient = bsHelper::CheckRecipient(number, Settings->CountryCode());
+    const bsHelper::RecipientCheck recipient =
+        bsHelper::CheckRecipient(number, Settings->CountryCode(), bsHelper::Grouping::VerdictOnly);
     if (!recipient.sendable) {
         printLine(stderr, recipient.preview);
         return BadUsage;

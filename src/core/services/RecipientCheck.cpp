@@ -34,16 +34,20 @@ qint32 refusal(bsHelper::NumberFit fit)
 
 namespace bsHelper {
 
-RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode)
+RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode, Grouping grouping)
 {
     RecipientCheck check{NormalizePhoneNumber(typed, countryCode), false, QString()};
     if (IsNationalNumber(typed) && !IsCountryCodeKnown(countryCode)) {
         check.preview = bsLanguage::GetText(NoCountryCode);
         return check;
     }
-    const NumberReading reading = ReadNumber(check.number);
-    check.sendable = reading.fit == NumberFit::Possible;
-    check.preview = check.sendable ? reading.readable : bsLanguage::GetText(refusal(reading.fit));
+    const NumberFit fit = FitNumber(check.number);
+    check.sendable = fit == NumberFit::Possible;
+    if (!check.sendable) {
+        check.preview = bsLanguage::GetText(refusal(fit));
+    } else if (grouping == Grouping::Grouped) {
+        check.preview = ReadNumber(check.number).readable;
+    }
     return check;
 }
 

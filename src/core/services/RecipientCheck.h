@@ -11,15 +11,23 @@ struct RecipientCheck
     // NormalizePhoneNumber's result: exactly what is sent.
     QString number;
     // False for a national number while no country code is known, and for a number that its country's plan does
-    // not allow (libphonenumber's isPossibleNumber).
+    // not allow (libphonenumber's isPossibleNumber, from the lengths built in).
     bool sendable = false;
-    // The number grouped for reading when it may be sent ("+41 79 123 45 67"), otherwise why not, in the current
-    // language.
+    // The number grouped for reading when it may be sent and was asked for ("+41 79 123 45 67"), otherwise why not,
+    // in the current language.
     QString preview;
 };
 
-// Checks a recipient against the user's country code (the CountryCode setting). Loads the numbering plans on the
-// first call; raises a ProgramError when they cannot be loaded.
-RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode);
+enum class Grouping
+{
+    // The preview of a number that may be sent groups it: the numbering plans are loaded on the first call, and a
+    // ProgramError raised when they cannot be.
+    Grouped,
+    // Only the verdict and why not: nothing is loaded.
+    VerdictOnly
+};
+
+// Checks a recipient against the user's country code (the CountryCode setting).
+RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode, Grouping grouping = Grouping::Grouped);
 
 } // namespace bsHelper

@@ -25,6 +25,9 @@ struct NumberReading
     QString readable;
 };
 
+// How a number in NormalizePhoneNumber's form fits the lengths its country's plan allows, from a table written at
+// build time out of the same plans: nothing is loaded, and the verdict is ReadNumber's.
+NumberFit FitNumber(const QString& number);
 // Reads a number in NormalizePhoneNumber's form: "00", the country code and the national number, each digit as it
 // is sent. Loads the library on the first call; raises a ProgramError when it cannot be loaded.
 NumberReading ReadNumber(const QString& number);
