@@ -1,4 +1,5 @@
 #include "core/platform/ProgramFile.h"
+#include "core/program/CommandLineHelp.h"
 #include "core/program/CommandLineSend.h"
 #include "core/program/WindowedProgram.h"
 
@@ -31,9 +32,19 @@ int main(int argc, char* argv[])
 {
     // A send from the command line needs no display: no window, no tray icon, no single-instance test, and no GUI
     // library loaded.
-    if (argc > 1 && CommandLineSend::IsRequested(QString::fromLocal8Bit(argv[1]))) {
+    const QString firstArgument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (CommandLineSend::IsRequested(firstArgument)) {
         QCoreApplication app(argc, argv);
         return CommandLineSend::Run(app.arguments().mid(1));
+    }
+    // Answered without a window, so without a display too.
+    if (CommandLineHelp::IsRequested(firstArgument)) {
+        QCoreApplication app(argc, argv);
+        return CommandLineHelp::Run(firstArgument);
+    }
+    if (!CommandLineHelp::HasDisplay()) {
+        QCoreApplication app(argc, argv);
+        return CommandLineHelp::RefuseWithoutDisplay();
     }
     const RunWindowed runWindowed = loadWindows();
     return runWindowed == nullptr ? 1 : runWindowed(argc, argv);

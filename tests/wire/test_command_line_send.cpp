@@ -69,12 +69,18 @@ protected:
     static void start(QProcess& program, const QStringList& arguments,
                       const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
     {
+        startWithoutDisplay(program, QStringList{QStringLiteral("--send")} + arguments, programFile);
+    }
+
+    static void startWithoutDisplay(QProcess& program, const QStringList& arguments,
+                                    const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LD_LIBRARY_PATH"}) {
             environment.remove(QLatin1String(name));
         }
         program.setProcessEnvironment(environment);
-        program.start(programFile, QStringList{QStringLiteral("--send")} + arguments);
+        program.start(programFile, arguments);
     }
 
     static Outcome finish(QProcess& program)
@@ -554,5 +560,45 @@ TEST_F(CommandLineSend, WithoutADocumentsFolderNoDataFolderIsMadeElsewhere)
     EXPECT_EQ(outcome.err, QStringLiteral("Cannot write to 'My Documents'\n"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Pelmora")));
     EXPECT_FALSE(QFileInfo::exists(documents.filePath(QStringLiteral("Pelmora"))));
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(CommandLineSend, HelpVersionAndAWindowedStartWithoutADisplayAnswerOnTheTerminal)
+{
+    struct Case
+    {
+        const char* language;
+        QStringList arguments;
+        int exitCode;
+        QString outStart;
+        QString err;
+    };
+    const Case cases[] = {
+        {"2", {QStringLiteral("--version")}, 0, QStringLiteral("Pelmora V1.0.0\n"), QString()},
+        {"2", {QStringLiteral("--help")}, 0, QStringLiteral("Usage: pelmora [--send NUMBER TEXT"), QString()},
+        {"1", {QStringLiteral("-h")}, 0, QStringLiteral("Aufruf: pelmora [--send NUMMER TEXT"), QString()},
+        {"2",
+         {},
+         2,
+         QString(),
+         QStringLiteral("pelmora: no display: the windows cannot be shown here, use --send to send without one\n")},
+        {"1",
+         {},
+         2,
+         QString(),
+         QStringLiteral("pelmora: keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird "
+                        "ohne Anzeige gesendet\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " language " + c.language);
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QLatin1String(c.language));
+        QProcess program;
+        startWithoutDisplay(program, c.arguments);
+        const Outcome outcome = finish(program);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_TRUE(outcome.out.startsWith(c.outStart)) << outcome.out.toStdString();
+        EXPECT_EQ(outcome.out.isEmpty(), c.outStart.isEmpty()) << outcome.out.toStdString();
+        EXPECT_EQ(outcome.err, c.err);
+    }
     EXPECT_EQ(server.connectionCount(), 0);
 }

@@ -112,6 +112,23 @@ constexpr std::array Catalogue = {
     CatalogueEntry{91, u"The message was cancelled while waiting for the gateway. The provider may still deliver it.",
                    u"Die Nachricht wurde beim Warten auf das Gateway abgebrochen. Der Anbieter kann sie trotzdem "
                    u"noch zustellen."},
+    CatalogueEntry{
+        92,
+        u"Usage: pelmora [--send NUMBER TEXT | --help | --version]\n"
+        u"Without arguments Pelmora starts with its window or its icon in the notification area.\n"
+        u"  --send NUMBER TEXT  sends one message through the configured gateway and prints the answer;\n"
+        u"                      exit code 0 sent, 1 refused or failed, 2 bad usage or input\n"
+        u"  --help, -h          shows this text\n"
+        u"  --version           shows the version",
+        u"Aufruf: pelmora [--send NUMMER TEXT | --help | --version]\n"
+        u"Ohne Angaben startet Pelmora mit seinem Fenster oder seinem Symbol im Infobereich.\n"
+        u"  --send NUMMER TEXT  sendet eine Nachricht über das eingestellte Gateway und zeigt die Antwort;\n"
+        u"                      Rückgabewert 0 gesendet, 1 abgelehnt oder fehlgeschlagen, 2 falscher Aufruf\n"
+        u"  --help, -h          zeigt diesen Text\n"
+        u"  --version           zeigt die Version"},
+    CatalogueEntry{93, u"no display: the windows cannot be shown here, use --send to send without one",
+                   u"keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird ohne Anzeige "
+                   u"gesendet"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

@@ -1,9 +1,9 @@
 #include "gui/widgets/bsInput.h"
 
 #include "core/services/MessageBox.h"
+#include "core/services/ProgramVersion.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/globals.h"
-#include "gui/widgets/ProgramVersion.h"
 #include "gui/widgets/ShowHelp.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ QString acceptedCharacters(qint32 kind)
 
 void showAboutBox()
 {
-    bsHelper::ShowMessageBox(AppTitle + QLatin1Char(' ') + ui::VersionText() + QLatin1Char(' ') +
+    bsHelper::ShowMessageBox(AppTitle + QLatin1Char(' ') + bsHelper::VersionText() + QLatin1Char(' ') +
                                  bsLanguage::GetText(AboutText),
                              bsHelper::BoxIcon::Information);
 }

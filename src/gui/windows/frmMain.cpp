@@ -5,6 +5,7 @@
 #include "core/platform/ProgramError.h"
 #include "core/services/DeferredClose.h"
 #include "core/services/MessageBox.h"
+#include "core/services/ProgramVersion.h"
 #include "core/services/StartupHelpers.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
@@ -16,7 +17,6 @@
 #include "gui/widgets/CurrentGateway.h"
 #include "gui/widgets/ForegroundWindow.h"
 #include "gui/widgets/ProgramIcon.h"
-#include "gui/widgets/ProgramVersion.h"
 #include "gui/widgets/QtLanguage.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/TypingLimit.h"
@@ -196,7 +196,7 @@ void frmMain::Form_Load()
 void frmMain::SetTexts()
 {
     ui::ApplyQtLanguage(CurrentLanguage);
-    lblVersion->setText(ui::VersionText());
+    lblVersion->setText(bsHelper::VersionText());
     ui::SetCaption(lblGatewayT, 18);
     lblGateway->setText(ui::CurrentGateway().HomePage());
     ui::SetToolTip(lblGateway, 20);

@@ -1,6 +1,6 @@
-#include "gui/widgets/ProgramVersion.h"
+#include "core/services/ProgramVersion.h"
 
-namespace ui {
+namespace bsHelper {
 
 QString VersionText()
 {
@@ -8,4 +8,4 @@ QString VersionText()
     return QStringLiteral("V%1.%2.%3").arg(PELMORA_VERSION_MAJOR).arg(PELMORA_VERSION_MINOR).arg(PELMORA_VERSION_PATCH);
 }
 
-} // namespace ui
+} // namespace bsHelper

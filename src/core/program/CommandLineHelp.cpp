@@ -1,0 +1,68 @@
+#include "core/program/CommandLineHelp.h"
+
+#include "core/services/LeadingNumber.h"
+#include "core/services/ProgramVersion.h"
+#include "core/services/bsLanguage.h"
+#include "core/services/clsSettings.h"
+#include "core/services/globals.h"
+#include "core/services/varnokbinding.h"
+
+#include <cstdio>
+
+namespace {
+
+// Message numbers.
+constexpr qint32 Usage = 92;
+constexpr qint32 NoDisplay = 93;
+
+// The language setting, English when the store cannot be read.
+void useStoredLanguage()
+{
+    try {
+        CurrentLanguage = bsHelper::LeadingInteger(
+            varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QString()));
+    } catch (...) {
+        CurrentLanguage = bsLanguage::English;
+    }
+}
+
+void print(FILE* stream, const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+namespace CommandLineHelp {
+
+bool IsRequested(const QString& firstArgument)
+{
+    return firstArgument == QStringLiteral("--help") || firstArgument == QStringLiteral("-h") ||
+           firstArgument == QStringLiteral("--version");
+}
+
+int Run(const QString& firstArgument)
+{
+    if (firstArgument == QStringLiteral("--version")) {
+        print(stdout, AppTitle + QLatin1Char(' ') + bsHelper::VersionText());
+        return 0;
+    }
+    useStoredLanguage();
+    print(stdout, bsLanguage::GetText(Usage));
+    return 0;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int RefuseWithoutDisplay()
+{
+    useStoredLanguage();
+    print(stderr, QStringLiteral("pelmora: ") + bsLanguage::GetText(NoDisplay));
+    return 2;
+}
+
+} // namespace CommandLineHelp
