@@ -1,13 +1,10 @@
 #include "core/program/CommandLineHelp.h"
 
-#include "core/services/LeadingNumber.h"
+#include "core/program/Terminal.h"
 #include "core/services/ProgramVersion.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
-#include "core/services/varnokbinding.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -19,16 +16,10 @@ constexpr qint32 NoDisplay = 93;
 void useStoredLanguage()
 {
     try {
-        CurrentLanguage = bsHelper::LeadingInteger(
-            varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QString()));
+        CurrentLanguage = clsSettings::StoredLanguage();
     } catch (...) {
         CurrentLanguage = bsLanguage::English;
     }
-}
-
-void print(FILE* stream, const QString& text)
-{
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
 }
 
 } // namespace
@@ -44,11 +35,11 @@ bool IsRequested(const QString& firstArgument)
 int Run(const QString& firstArgument)
 {
     if (firstArgument == QStringLiteral("--version")) {
-        print(stdout, AppTitle + QLatin1Char(' ') + bsHelper::VersionText());
+        bsHelper::PrintLine(stdout, AppTitle + QLatin1Char(' ') + bsHelper::VersionText());
         return 0;
     }
     useStoredLanguage();
-    print(stdout, bsLanguage::GetText(Usage));
+    bsHelper::PrintLine(stdout, bsLanguage::GetText(Usage));
     return 0;
 }
 
@@ -61,7 +52,7 @@ bool HasDisplay()
 int RefuseWithoutDisplay()
 {
     useStoredLanguage();
-    print(stderr, QStringLiteral("pelmora: ") + bsLanguage::GetText(NoDisplay));
+    bsHelper::PrintLine(stderr, QStringLiteral("pelmora: ") + bsLanguage::GetText(NoDisplay));
     return 2;
 }
 

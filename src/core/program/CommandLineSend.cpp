@@ -4,11 +4,11 @@
 #include "core/gateways/iSMSGateWay.h"
 #include "core/platform/TerminationSignal.h"
 #include "core/program/SendAndLog.h"
+#include "core/program/Terminal.h"
 #include "core/services/DataFolder.h"
 #include "core/services/MessageText.h"
 #include "core/services/RecipientCheck.h"
 #include "core/services/SettingsStore.h"
-#include "core/services/VisibleText.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
@@ -30,49 +30,38 @@ enum ExitCode
     BadUsage = 2
 };
 
-// False when the line could not be written, as to a full disk or a closed pipe. A gateway's answer may be printed: its
-// control characters are shown, so the terminal runs no command from it.
-bool printLine(FILE* stream, const QString& text)
-{
-    const QByteArray line =
-        (bsHelper::VisibleText(text, bsHelper::KeptControl::LineBreaks) + QLatin1Char('\n')).toLocal8Bit();
-    return std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stream) ==
-               static_cast<size_t>(line.size()) &&
-           std::fflush(stream) == 0;
-}
-
 // Checks the input as the send dialog does, sends, and logs the send.
 int send(const QString& number, const QString& typed)
 {
     const QString text = bsHelper::OutgoingText(typed);
     if (text.isEmpty()) {
-        printLine(stderr, bsLanguage::GetText(71));
+        bsHelper::PrintLine(stderr, bsLanguage::GetText(71));
         return BadUsage;
     }
     if (const QString unsendable = bsHelper::UnsendableCharacters(text); !unsendable.isEmpty()) {
-        printLine(stderr, unsendable);
+        bsHelper::PrintLine(stderr, unsendable);
         return BadUsage;
     }
     // Each character left is one that goes out.
     if (text.size() > MaxTextLength) {
-        printLine(stderr, QStringLiteral("The message is longer than 160 characters."));
+        bsHelper::PrintLine(stderr, QStringLiteral("The message is longer than 160 characters."));
         return BadUsage;
     }
     const bsHelper::RecipientCheck recipient =
         bsHelper::CheckRecipient(number, Settings->CountryCode(), bsHelper::Grouping::VerdictOnly);
     if (!recipient.sendable) {
-        printLine(stderr, recipient.preview);
+        bsHelper::PrintLine(stderr, recipient.preview);
         return BadUsage;
     }
     Gateway = GatewayCatalogue::CreateConfigured(*Settings);
     const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient.number, text, false);
     // The caller reads the outcome from stdout: an outcome that cannot be printed is a failure.
-    if (!printLine(stdout, result.message)) {
-        printLine(stderr, QStringLiteral("The outcome could not be written to standard output."));
+    if (!bsHelper::PrintLine(stdout, result.message)) {
+        bsHelper::PrintLine(stderr, QStringLiteral("The outcome could not be written to standard output."));
         return NotSent;
     }
     if (result.cancelled) {
-        printLine(stderr, bsLanguage::GetText(CancelledMayStillArrive));
+        bsHelper::PrintLine(stderr, bsLanguage::GetText(CancelledMayStillArrive));
     }
     return result.sent ? Sent : NotSent;
 }
@@ -80,12 +69,12 @@ int send(const QString& number, const QString& typed)
 int prepareAndSend(const QString& number, const QString& text)
 {
     if (const QString problem = bsHelper::SettingsStoreProblem(); !problem.isEmpty()) {
-        printLine(stderr, problem);
+        bsHelper::PrintLine(stderr, problem);
         return NotSent;
     }
     Settings = std::make_unique<clsSettings>();
     if (!bsMain::SetUpDataFolder()) {
-        printLine(stderr, bsLanguage::GetText(0));
+        bsHelper::PrintLine(stderr, bsLanguage::GetText(0));
         return NotSent;
     }
     return send(number, text);
@@ -103,7 +92,7 @@ bool IsRequested(const QString& firstArgument)
 int Run(const QStringList& arguments)
 {
     if (arguments.size() != 3) {
-        printLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
+        bsHelper::PrintLine(stderr, QStringLiteral("Usage: pelmora --send NUMBER TEXT"));
         return BadUsage;
     }
     // The end of the session waits for the send: its row is logged and its exit code kept. Ctrl+C ends the wait for

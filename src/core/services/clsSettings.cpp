@@ -32,6 +32,12 @@ clsSettings::clsSettings()
     ReadSettings();
 }
 
+qint32 clsSettings::StoredLanguage()
+{
+    return bsHelper::LeadingInteger(
+        varnok::reg_GetSettingString(MainKey(), QStringLiteral("Language"), QStringLiteral("2")));
+}
+
 void clsSettings::ReadSettings()
 {
     const auto read = [this](const QString& name, const QString& defaultText) {
@@ -48,7 +54,7 @@ void clsSettings::ReadSettings()
     mLngMouseButton = bsHelper::LeadingInteger(read(QStringLiteral("MouseButton"), QStringLiteral("2")));
     mLngAddKey = bsHelper::LeadingInteger(read(QStringLiteral("AddKey"), QStringLiteral("18")));
     mStrCountryCode = read(QStringLiteral("CountryCode"), mStrCountryCode);
-    CurrentLanguage = bsHelper::LeadingInteger(read(QStringLiteral("Language"), QStringLiteral("2")));
+    CurrentLanguage = StoredLanguage();
     // A code stored with its terminating NUL loses that one character.
     if (mStrCountryCode.contains(QChar(0))) {
         mStrCountryCode.chop(1);

@@ -14,6 +14,8 @@ public:
     static QString MainKey();
 
     void ReadSettings();
+    // The stored language setting (1 German, 2 English, the default), without reading the other values.
+    static qint32 StoredLanguage();
     // True when every value under the program's key was stored; the autostart entry is written as well.
     bool WriteSettings();
     // WriteSettings for the windows: a value that was not stored throws error 75 with the catalogue's text for it.

@@ -11,14 +11,17 @@ namespace ui {
 void ApplyQtLanguage(qint32 language)
 {
     static QTranslator german;
-    // Loaded once; without the translations installed Qt keeps its English texts.
-    static const bool loaded =
-        german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (language == bsLanguage::German && loaded) {
-        QCoreApplication::installTranslator(&german);
-    } else {
+    if (language != bsLanguage::German) {
         QCoreApplication::removeTranslator(&german);
+        return;
     }
+    // Loaded when German is first asked for, so an English start reads no translation file; without the
+    // translations installed Qt keeps its English texts.
+    if (german.isEmpty() &&
+        !german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return;
+    }
+    QCoreApplication::installTranslator(&german);
 }
 
 } // namespace ui
