@@ -117,6 +117,7 @@ const Row Expected[] = {
      u"  --version           zeigt die Version"},
     {93, u"no display: the windows cannot be shown here, use --send to send without one",
      u"keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird ohne Anzeige gesendet"},
+    {120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
 };
 
 // Numbers without an entry in either table.

@@ -23,6 +23,8 @@ using ProcessStarter = std::function<bool(const RestartCommand& command)>;
 
 // True when the arguments, joined by blanks and upper-cased, contain "/RESTART".
 bool HasRestartSwitch(const QStringList& arguments);
+// The first "tel:" or "sms:" link among the arguments, as a desktop or a browser passes it; empty when none.
+QString PhoneLinkArgument(const QStringList& arguments);
 // The command that restarts the program file in folder with the given arguments: "/RESTART" is added when absent.
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments);
 // Starts a new process of the program with "/RESTART" (nothing in the development environment); a failure goes

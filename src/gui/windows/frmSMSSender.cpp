@@ -6,6 +6,7 @@
 #include "core/services/MessageBox.h"
 #include "core/services/MessageText.h"
 #include "core/services/RecipientCheck.h"
+#include "core/transport/PhoneLink.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
@@ -14,6 +15,7 @@
 #include "gui/widgets/CurrentGateway.h"
 #include "gui/widgets/CuttingValidator.h"
 #include "gui/widgets/DialogHelpers.h"
+#include "gui/widgets/ForegroundWindow.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/TypingLimit.h"
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,6 +55,7 @@ constexpr qint32 NotAValidNumber = 70;
 constexpr qint32 NoText = 71;
 constexpr qint32 Shortened = 79;
 constexpr qint32 CancelledMayStillArrive = 91;
+constexpr qint32 FirstOfLinkRecipients = 120;
 
 QPointer<frmSMSSender>& openDialog()
 {
@@ -111,6 +115,12 @@ void frmSMSSender::CreateControls()
     mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
     ui::LimitTyping(mTxRecipient, RecipientLength);
     connect(mTxRecipient, &QLineEdit::textChanged, this, &frmSMSSender::txRecipient_Change);
+    // The note on a link's other recipients goes with the first edit.
+    connect(mTxRecipient, &QLineEdit::textEdited, this, [this] {
+        if (std::exchange(mLinkRecipients, 0) > 1) {
+            txRecipient_Change();
+        }
+    });
     lblNumberPreview = new QLabel(picBottom);
     lblNumberPreview->setObjectName(QStringLiteral("lblNumberPreview"));
     lblNumberPreview->setTextFormat(Qt::PlainText);
@@ -219,6 +229,31 @@ void frmSMSSender::ShowDialog()
     activateWindow();
 }
 
+void frmSMSSender::ShowLink(const bsHelper::PhoneLink& link)
+{
+    mLinkRecipients = link.recipients;
+    ui::SetWholeText(mTxRecipient, link.number);
+    if (!link.body.isEmpty()) {
+        mTxMessage->setText(link.body.left(MessageLength));
+        if (link.body.size() > MessageLength) {
+            ShowShortened();
+        } else {
+            lblShortened->hide();
+        }
+    }
+    ShowDialog();
+    // The link was clicked in another application: the dialog takes the focus.
+    ui::SetForegroundWindow(this);
+    bool sendable = false;
+    bsHelper::IgnoreErrors([this, &sendable] {
+        sendable = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).sendable;
+    });
+    if (!sendable) {
+        // After the request that brought the link has been answered, and once the dialog is up.
+        QTimer::singleShot(0, this, [this] { RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient); });
+    }
+}
+
 bool frmSMSSender::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
@@ -249,6 +284,9 @@ void frmSMSSender::txRecipient_Change()
         bsHelper::IgnoreErrors([this, &preview] {
             preview = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).preview;
         });
+    }
+    if (mLinkRecipients > 1) {
+        preview += QStringLiteral("  \u00b7  ") + bsLanguage::GetText(FirstOfLinkRecipients).arg(mLinkRecipients);
     }
     lblNumberPreview->setText(preview);
 }
