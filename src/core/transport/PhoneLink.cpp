@@ -19,7 +19,8 @@ QString decoded(const QString& text)
     QByteArray result;
     result.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const bool escape = bytes[i] == '%' && i + 2 < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[i + 1])) &&
+        const bool escape = bytes[i] == '%' && i + 2 < bytes.size() &&
+                            std::isxdigit(static_cast<unsigned char>(bytes[i + 1])) &&
                             std::isxdigit(static_cast<unsigned char>(bytes[i + 2]));
         if (escape) {
             result.append(static_cast<char>(QByteArray::fromHex(bytes.mid(i + 1, 2)).at(0)));

@@ -140,8 +140,8 @@ bool IsPrevInstance()
 void ActivatePrevInstance(const QString& title, const QStringList& arguments)
 {
     const QString link = bsHelper::PhoneLinkArgument(arguments);
-    ActivationServer::requestActivation(title, link.isEmpty() ? ActivationRequest{}
-                                                              : ActivationRequest{ActivationRequest::Kind::OpenLink, link});
+    ActivationServer::requestActivation(
+        title, link.isEmpty() ? ActivationRequest{} : ActivationRequest{ActivationRequest::Kind::OpenLink, link});
 }
 
 void Shutdown()
