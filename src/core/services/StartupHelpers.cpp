@@ -121,10 +121,18 @@ bool OtherProcessOfProgramRuns()
     });
 }
 
+QString HelpFileIn(const QString& programFolder)
+{
+    const QDir beside(AddBackslash(programFolder) + QStringLiteral("help"));
+    const QDir help =
+        beside.exists() ? beside : QDir(AddBackslash(programFolder) + QStringLiteral("../../share/pelmora/help"));
+    const QString language = CurrentLanguage == bsLanguage::German ? QStringLiteral("de") : QStringLiteral("en");
+    return QDir::cleanPath(help.filePath(language + QStringLiteral("/index.html")));
+}
+
 QString HelpFilePath()
 {
-    const QString german = CurrentLanguage == bsLanguage::German ? QStringLiteral("De") : QString();
-    return AddBackslash(programfile::folder()) + programfile::baseName() + german + QStringLiteral(".CHM");
+    return HelpFileIn(programfile::folder());
 }
 
 } // namespace bsHelper

@@ -43,7 +43,11 @@ bool IsDevEnvironmentPath(const QString& programPath);
 // True when another process runs the same program file as this one.
 bool OtherProcessOfProgramRuns();
 
-// The help file of the current language next to the program: base name, "De" for German, ".CHM".
+// The help page of the current language ("de/index.html" for German, "en/index.html" otherwise) for the program
+// file in programFolder: from its folder "help" when that exists (the build folder), else from the shared data
+// folder of an installation (/usr/lib/pelmora/pelmora finds /usr/share/pelmora/help).
+QString HelpFileIn(const QString& programFolder);
+// HelpFileIn for this program's own folder.
 QString HelpFilePath();
 
 } // namespace bsHelper
