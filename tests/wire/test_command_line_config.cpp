@@ -427,6 +427,13 @@ TEST_F(CommandLineConfig, APasswordTypedOnATerminalIsNotEchoedAndTheEchoComesBac
         termios asked = {};
         ASSERT_EQ(::tcgetattr(slave, &asked), 0);
         EXPECT_EQ(asked.c_lflag & ECHO, 0U);
+        // Waiting for the password, the program holds no GUI library.
+        const QString maps =
+            QString::fromLocal8Bit(testenv::readFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
+        ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
+        for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets"}) {
+            EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
+        }
 
         const QByteArray typed = interrupted ? QByteArray(1, static_cast<char>(asked.c_cc[VINTR])) : "typed-pass\n";
         ASSERT_EQ(::write(master, typed.constData(), static_cast<size_t>(typed.size())), typed.size());

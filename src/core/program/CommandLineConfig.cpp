@@ -179,10 +179,10 @@ enum class Source
 {
     // Kept as stored, else the panel's default.
     Store,
-    CommandLine,
-    // A secret named alone, before and after it is read from standard input.
-    InputToRead,
-    Input
+    // From the command line, or a secret read from standard input.
+    Given,
+    // A secret named alone, before it is read.
+    InputToRead
 };
 
 // A value of the chosen gateway as `set` stores it.
@@ -245,7 +245,7 @@ QString takeArguments(const GatewayEntry& entry, const QStringList& arguments, Q
         if (equals < 0) {
             return bsLanguage::GetText(Msg::ValueWanted).arg(properName);
         }
-        found->source = Source::CommandLine;
+        found->source = Source::Given;
         found->given = bsHelper::OutgoingText(argument.mid(equals + 1));
         if (const QString problem = typedProblem(*found->kind, found->given); !problem.isEmpty()) {
             return problem;
@@ -265,7 +265,7 @@ QString readSecrets(const GatewayEntry& entry, QList<Value>& values, const QList
         if (!line) {
             return bsLanguage::GetText(Msg::NoInputLine).arg(name);
         }
-        value.source = Source::Input;
+        value.source = Source::Given;
         value.given = bsHelper::OutgoingText(*line);
         if (const QString problem = typedProblem(*value.kind, value.given); !problem.isEmpty()) {
             return problem;
@@ -289,8 +289,7 @@ QList<bsHelper::SettingText> textsToStore(const GatewayEntry& entry, const QList
         case Source::InputToRead:
             texts.append({key, name, Mask});
             break;
-        case Source::CommandLine:
-        case Source::Input:
+        case Source::Given:
             texts.append({key, name, value.given});
             break;
         }
