@@ -42,9 +42,10 @@ public:
         for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
             ::sigaction(EndingSignals[i], &action, &mPrevious[i]);
         }
+        mActive = true;
         termios hidden = savedTerminal;
         hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        mActive = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
 
     ~HiddenTyping()
