@@ -64,36 +64,55 @@ QString encodeUnlessPlain(const QString& text)
 
 GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(subkey), mProfile(std::move(profile))
 {
-    ReadUrl();
     ReadSettings();
 }
 
-void GatewayDriver::ReadUrl()
+void GatewayDriver::ReadSettings()
 {
-    mServer = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    QStringList names{QStringLiteral("URL"), QStringLiteral("Account"), QStringLiteral("Login")};
+    if (mProfile.hasPort) {
+        names.append(QStringLiteral("Port"));
+    }
+    for (const Setting& setting : mProfile.settings) {
+        names.append(setting.name);
+    }
+    for (const QString& name : std::as_const(names)) {
+        mValues.insert(name, ReadSetting(name));
+    }
+    mServer = bsHelper::ParseServiceUrl(mValues.value(QStringLiteral("URL")));
     mStrPath = mServer.path;
     // The root path keeps its "/": a request target is never empty.
     if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
         mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
     }
+    mStrAccount = mValues.value(QStringLiteral("Account"));
+    mStrLogin = mValues.value(QStringLiteral("Login"));
+    mLngPort = bsHelper::LeadingInteger(mValues.value(QStringLiteral("Port")));
+    mBolNeedSetup = !MissingSettings([this](const QString& name) { return mValues.value(name); }).isEmpty();
 }
 
-void GatewayDriver::ReadSettings()
+QStringList GatewayDriver::MissingSettings(const SettingLookup& value) const
 {
-    mStrAccount = ReadSetting(QStringLiteral("Account"));
-    mStrLogin = ReadSetting(QStringLiteral("Login"));
+    QStringList missing;
+    const bsHelper::ServiceUrl server = bsHelper::ParseServiceUrl(value(QStringLiteral("URL")));
     // A default URL whose placeholder host was never replaced is not set up either.
-    mBolNeedSetup = mServer.host.isEmpty() || bsHelper::IsPlaceholderHost(mServer.hostName) || mStrAccount.isEmpty() ||
-                    mStrLogin.isEmpty();
-    if (mProfile.hasPort) {
-        mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
-        mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
+    if (server.host.isEmpty() || bsHelper::IsPlaceholderHost(server.hostName)) {
+        missing.append(QStringLiteral("URL"));
+    }
+    if (mProfile.hasPort && bsHelper::LeadingInteger(value(QStringLiteral("Port"))) == 0) {
+        missing.append(QStringLiteral("Port"));
+    }
+    for (const QString& name : {QStringLiteral("Account"), QStringLiteral("Login")}) {
+        if (value(name).isEmpty()) {
+            missing.append(name);
+        }
     }
     for (const Setting& setting : mProfile.settings) {
-        const QString value = ReadSetting(setting.name);
-        mValues.insert(setting.name, value);
-        mBolNeedSetup = mBolNeedSetup || (setting.required && value.isEmpty());
+        if (setting.required && value(setting.name).isEmpty()) {
+            missing.append(setting.name);
+        }
     }
+    return missing;
 }
 
 QString GatewayDriver::ReadSetting(const QString& name) const

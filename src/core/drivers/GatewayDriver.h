@@ -31,6 +31,7 @@ public:
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override { return mProfile.name; }
     bool NeedSetup() const override { return mBolNeedSetup; }
+    QStringList MissingSettings(const SettingLookup& value) const override;
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
     QString HomePage() const override { return mProfile.homePage; }
@@ -133,7 +134,7 @@ protected:
     static bool MentionsError(const QString& text);
 
 private:
-    void ReadUrl();
+    // Reads every value the profile names once, then takes the URL, account, password and port from them.
     void ReadSettings();
     QString ReadSetting(const QString& name) const;
     bool SendOneRequest(const QStringList& recipients, const QString& text);
@@ -149,6 +150,7 @@ private:
     QString mStrAccount;
     QString mStrLogin;
     qint32 mLngPort = 0;
+    // Every value read at creation, by value name.
     QHash<QString, QString> mValues;
     bool mBolNeedSetup = false;
     QString mStrLastMessage;

@@ -31,6 +31,11 @@ bool clsGWSkyTeCH::NeedSetup() const
     return mGateway->NeedSetup();
 }
 
+QStringList clsGWSkyTeCH::MissingSettings(const SettingLookup& value) const
+{
+    return mGateway->MissingSettings(value);
+}
+
 bool clsGWSkyTeCH::GetConfirmationEnabled() const
 {
     return mGateway->GetConfirmationEnabled();

@@ -17,6 +17,7 @@ public:
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override;
     bool NeedSetup() const override;
+    QStringList MissingSettings(const SettingLookup& value) const override;
     bool GetConfirmationEnabled() const override;
     QString LastMessage() const override;
     QString HomePage() const override;
