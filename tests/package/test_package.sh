@@ -77,11 +77,8 @@ done
 port=$(cat port)
 
 printf '%s\n' 'pass word' | pelmora --config set EDIS "URL=http://127.0.0.1:$port/sms/" Account=shop Login >/dev/null
-pelmora --config show | grep -q "EDIS"
-if pelmora --config show | grep -q "pass word"; then
-    echo "the password was shown in the clear" >&2
-    exit 1
-fi
+shown=$(pelmora --config show)
+[[ $shown == *EDIS* && $shown != *"pass word"* ]]
 pelmora --send +41791234567 "Hello from the package"
 wait "$server"
 server=
