@@ -5,8 +5,9 @@
 namespace {
 
 const QColor TextColour(0x1f, 0x6f, 0xb5);
-// The sizes drawn from the program's SVG icon at build time.
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes drawn from the program's SVG icon at build time that the windows carry.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64};
+constexpr int LargestSize = 64;
 
 QString iconFile(int size)
 {
@@ -36,7 +37,7 @@ QPixmap Logo(QSize size)
     const QRectF iconArea(area.left(), area.top(), area.width(), area.height() * 0.72);
     const qreal side = std::min(iconArea.width(), iconArea.height()) * 0.9;
     painter.drawPixmap(QRectF(iconArea.center().x() - side / 2, iconArea.center().y() - side / 2, side, side),
-                       ProgramIcon().pixmap(128), QRectF(0, 0, 128, 128));
+                       QPixmap(iconFile(LargestSize)), QRectF(0, 0, LargestSize, LargestSize));
     painter.setPen(TextColour);
     // The window's own typeface: a bold face would be loaded for this word alone.
     QFont font = painter.font();
