@@ -149,7 +149,6 @@ void frmSMSSender::CreateControls()
     lblCount->move(ui::Pixels(1395), ui::Pixels(1530));
     lblShortened = new QLabel(picBottom);
     lblShortened->setObjectName(QStringLiteral("lblShortened"));
-    lblShortened->move(ui::Pixels(2295), ui::Pixels(1530));
     lblShortened->hide();
 
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
@@ -307,6 +306,9 @@ void frmSMSSender::ShowCount()
     lblCount->setText(
         QStringLiteral("%1 / %2").arg(bsHelper::OutgoingText(mTxMessage->text()).size()).arg(MessageLength));
     lblCount->adjustSize();
+    // The notice follows the count, two average characters apart, however wide the count has grown.
+    lblShortened->move(lblCount->geometry().right() + 1 + 2 * lblCount->fontMetrics().averageCharWidth(),
+                       lblCount->y());
 }
 
 void frmSMSSender::ShowShortened()
