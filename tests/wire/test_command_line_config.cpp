@@ -4,6 +4,7 @@
 #include "core/services/clsSettings.h"
 #include "core/services/varnokbinding.h"
 #include "support/FakeServer.h"
+#include "support/ProgramRun.h"
 #include "support/SqliteStore.h"
 #include "support/TestEnvironment.h"
 
@@ -32,12 +33,8 @@ std::string storeDump()
     return SqliteStore::Values().join(u'\n').toStdString();
 }
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using programrun::finish;
+using programrun::Outcome;
 
 class CommandLineConfig : public ::testing::Test
 {
@@ -84,36 +81,11 @@ protected:
         store("EDIS", "Login", Password);
     }
 
-    // Starts the program without any display, finding its libraries as an installed one does.
-    static void start(QProcess& program, const QStringList& arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LD_LIBRARY_PATH"}) {
-            environment.remove(QLatin1String(name));
-        }
-        program.setProcessEnvironment(environment);
-        program.start(testenv::buildDir() + QStringLiteral("/pelmora"), arguments);
-    }
-
-    // Waits for the program while this process's fake gateway serves it.
-    static Outcome finish(QProcess& program)
-    {
-        if (program.state() != QProcess::NotRunning) {
-            QEventLoop loop;
-            QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
-            QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        program.waitForFinished();
-        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
-    }
-
     // Runs the program with the input piped to its standard input.
     static Outcome run(const QStringList& arguments, const QString& input = QString())
     {
         QProcess program;
-        start(program, arguments);
+        programrun::startWithoutDisplay(program, arguments);
         program.write(input.toUtf8());
         program.closeWriteChannel();
         return finish(program);
@@ -413,9 +385,9 @@ TEST_F(CommandLineConfig, APasswordTypedOnATerminalIsNotEchoedAndTheEchoComesBac
             ::ioctl(slave, TIOCSCTTY, 0);
             ::dup2(slave, STDIN_FILENO);
         });
-        start(program,
-              {QStringLiteral("--config"), QStringLiteral("set"), QStringLiteral("EDIS"),
-               QStringLiteral("URL=http://127.0.0.1/sms/"), QStringLiteral("Account=shop"), QStringLiteral("Login")});
+        programrun::startWithoutDisplay(program, {QStringLiteral("--config"), QStringLiteral("set"),
+                                                  QStringLiteral("EDIS"), QStringLiteral("URL=http://127.0.0.1/sms/"),
+                                                  QStringLiteral("Account=shop"), QStringLiteral("Login")});
         QByteArray err;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
