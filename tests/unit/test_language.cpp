@@ -118,6 +118,16 @@ const Row Expected[] = {
     {93, u"no display: the windows cannot be shown here, use --send to send without one",
      u"keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird ohne Anzeige gesendet"},
     {120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
+    {130,
+     u"On Wayland the click reaches only X11 applications; elsewhere, select a number and use a keyboard shortcut "
+     u"(Help: F1).",
+     u"Unter Wayland erreicht der Klick nur X11-Programme; sonst die Nummer markieren und ein Tastenk\u00fcrzel "
+     u"verwenden (Hilfe: F1)."},
+    {131,
+     u"On Wayland the click cannot reach other applications here; select a number and use a keyboard shortcut "
+     u"(Help: F1).",
+     u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein Tastenk\u00fcrzel "
+     u"verwenden (Hilfe: F1)."},
 };
 
 // Numbers without an entry in either table.

@@ -75,6 +75,37 @@ TEST(StartupHelpers, RestartSwitchIsFoundAnywhereInAnyCase)
     }
 }
 
+// A desktop or a browser passes a link as any argument; the desktop entry's action passes --selection. A restarted
+// program, which carries its first start's arguments, asks for nothing a second time.
+TEST(StartupHelpers, TheArgumentsAskForALinkTheSelectionOrTheWindow)
+{
+    using Kind = ActivationRequest::Kind;
+    const struct
+    {
+        QStringList arguments;
+        Kind kind;
+        QString link;
+    } cases[] = {
+        {{}, Kind::Show, {}},
+        {{QStringLiteral("-x")}, Kind::Show, {}},
+        {{QStringLiteral("tel:+41791234567")}, Kind::OpenLink, QStringLiteral("tel:+41791234567")},
+        {{QStringLiteral("-x"), QStringLiteral("SMS:1"), QStringLiteral("tel:2")},
+         Kind::OpenLink,
+         QStringLiteral("SMS:1")},
+        {{QStringLiteral("--selection")}, Kind::Selection, {}},
+        {{QStringLiteral("--selection"), QStringLiteral("sms:1")}, Kind::OpenLink, QStringLiteral("sms:1")},
+        {{QStringLiteral("--Selection")}, Kind::Show, {}},
+        {{QStringLiteral("--selection=1")}, Kind::Show, {}},
+        {{QStringLiteral("--selection"), QStringLiteral("/RESTART")}, Kind::Show, {}},
+        {{QStringLiteral("tel:1"), QStringLiteral("/restart")}, Kind::Show, {}},
+    };
+    for (const auto& c : cases) {
+        const ActivationRequest request = bsHelper::ArgumentRequest(c.arguments);
+        EXPECT_EQ(request.kind, c.kind) << qPrintable(c.arguments.join(u' '));
+        EXPECT_EQ(request.link, c.link) << qPrintable(c.arguments.join(u' '));
+    }
+}
+
 TEST(StartupHelpers, RestartCommandAddsTheSwitchWhenAbsent)
 {
     const struct

@@ -8,13 +8,17 @@
 #include "support/Screenshot.h"
 #include "support/X11Desktop.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <tuple>
 
 namespace {
 
@@ -267,6 +271,29 @@ TEST_F(MainWindowX11Test, BothWindowsShowEveryTextWholeInBothLanguages)
         EXPECT_EQ(dialog->findChildren<QPushButton*>().count(), 2 + 1 + 3);
         expectNothingClipped(dialog, QStringLiteral("send-dialog-%1.png").arg(suffix));
         dialog->close();
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
+// Run on an X server in a Wayland session (XWayland), the click reaches the X11 applications only: the activation
+// frame says so in the window's language, whole, and names the shortcut way.
+TEST_F(MainWindowX11Test, InAWaylandSessionTheMainWindowSaysTheClickReachesX11ApplicationsOnly)
+{
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_SESSION_TYPE"); });
+    for (const auto& [language, suffix, opening] :
+         {std::tuple{QStringLiteral("2"), QStringLiteral("en"),
+                     QStringLiteral("On Wayland the click reaches only X11")},
+          std::tuple{QStringLiteral("1"), QStringLiteral("de"),
+                     QStringLiteral("Unter Wayland erreicht der Klick nur X11-Programme")}}) {
+        store(QStringLiteral("Language"), language);
+        frmMain* window = start();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->windowHandle()->isExposed(); }, Patience));
+        auto* notice = window->findChild<QLabel*>(QStringLiteral("lblSessionNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().startsWith(opening)) << notice->text().toStdString();
+        expectNothingClipped(window, QStringLiteral("main-window-wayland-%1.png").arg(suffix));
         window->close();
         QApplication::processEvents();
     }

@@ -130,6 +130,16 @@ constexpr std::array Catalogue = {
                    u"keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird ohne Anzeige "
                    u"gesendet"},
     CatalogueEntry{120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
+    CatalogueEntry{130,
+                   u"On Wayland the click reaches only X11 applications; elsewhere, select a number and use a "
+                   u"keyboard shortcut (Help: F1).",
+                   u"Unter Wayland erreicht der Klick nur X11-Programme; sonst die Nummer markieren und ein "
+                   u"Tastenk\u00fcrzel verwenden (Hilfe: F1)."},
+    CatalogueEntry{131,
+                   u"On Wayland the click cannot reach other applications here; select a number and use a keyboard "
+                   u"shortcut (Help: F1).",
+                   u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein "
+                   u"Tastenk\u00fcrzel verwenden (Hilfe: F1)."},
 };
 
 const CatalogueEntry* findEntry(qint32 id)
