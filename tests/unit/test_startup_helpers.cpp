@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(StartupHelpers, AddBackslashAppendsTheSeparatorOnce)
 {
@@ -104,6 +108,34 @@ TEST(StartupHelpers, TheArgumentsAskForALinkTheSelectionOrTheWindow)
         EXPECT_EQ(request.kind, c.kind) << qPrintable(c.arguments.join(u' '));
         EXPECT_EQ(request.link, c.link) << qPrintable(c.arguments.join(u' '));
     }
+}
+
+// The installed desktop entry is valid, and its action, which users bind to a keyboard shortcut, asks the program for
+// the selection.
+TEST(StartupHelpers, TheDesktopEntrysActionAsksForTheSelection)
+{
+    const QString entry = QStringLiteral(PELMORA_SOURCE_DIR "/../desktop/org.pelmora.Pelmora.desktop");
+    const QStringList lines = QString::fromUtf8(testenv::readFile(entry)).split(u'\n');
+    ASSERT_TRUE(lines.contains(QStringLiteral("Actions=send-selection;")));
+    const qsizetype action = lines.indexOf(QStringLiteral("[Desktop Action send-selection]"));
+    ASSERT_GE(action, 0);
+    const QStringList group = lines.mid(action + 1);
+    EXPECT_TRUE(group.contains(QStringLiteral("Name=Send to the selected number")));
+    const auto exec = std::find_if(group.begin(), group.end(),
+                                   [](const QString& line) { return line.startsWith(QStringLiteral("Exec=")); });
+    ASSERT_NE(exec, group.end());
+    const QStringList command = exec->mid(5).split(u' ');
+    EXPECT_EQ(command.constFirst(), QStringLiteral("pelmora"));
+    EXPECT_EQ(bsHelper::ArgumentRequest(command.mid(1)).kind, ActivationRequest::Kind::Selection);
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) {
+        GTEST_SKIP() << "desktop-file-validate is missing: run scripts/setup.sh";
+    }
+    QProcess check;
+    check.start(validator, {entry});
+    ASSERT_TRUE(check.waitForFinished());
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 }
 
 TEST(StartupHelpers, RestartCommandAddsTheSwitchWhenAbsent)
