@@ -136,6 +136,12 @@ protected:
         varnok::reg_SaveSettingString(gateway, QStringLiteral("Login"), QStringLiteral("secret"));
     }
 
+    // The request on the connection with this index has been read whole and answered: the gateway closed it.
+    static bool requestServed(const FakeServer& server, int index)
+    {
+        return QTest::qWaitFor([&server, index] { return server.closedCount() > index; }, Patience);
+    }
+
     static bool sendDialogShown()
     {
         return QTest::qWaitFor(
@@ -277,7 +283,7 @@ TEST_F(SingleInstanceTest, AnSmsLinkOpensTheSendDialogOfTheRunningInstanceOrOfOn
 
             // The dialog has the focus in its message: Enter sends the link's text to the link's number.
             x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            ASSERT_TRUE(QTest::qWaitFor([&server, sent] { return server.connectionCount() == sent + 1; }, Patience));
+            ASSERT_TRUE(requestServed(server, sent));
             const QByteArray request = server.requests().value(sent);
             EXPECT_TRUE(request.contains("dnr=%2B41791234567&")) << request.constData();
             EXPECT_TRUE(request.contains("&msg=See+you+at+8 ")) << request.constData();
@@ -317,7 +323,7 @@ TEST_F(SingleInstanceTest, TheSelectionSwitchOpensTheSendDialogWithTheSelectedNu
         x11desktop::xdotool(
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("Call me")});
         x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        ASSERT_TRUE(QTest::qWaitFor([&server, sent] { return server.connectionCount() == sent + 1; }, Patience));
+        ASSERT_TRUE(requestServed(server, sent));
         const QByteArray request = server.requests().value(sent);
         EXPECT_TRUE(request.contains("dnr=%2B41791234567&")) << request.constData();
         EXPECT_TRUE(request.contains("&msg=Call+me ")) << request.constData();
