@@ -48,8 +48,9 @@ namespace {
 
 constexpr int ClientWidth = 6855;
 constexpr int ClientHeight = 4365;
-// The activation frame, and the session notice under the two option frames inside it, in twips.
-constexpr QRect ActivationFrame(3195, 1305, 3525, 2040);
+// The activation frame's size, and the session notice under the two option frames inside it, in twips.
+constexpr int FrameWidth = 3525;
+constexpr int FrameHeight = 2040;
 constexpr int NoticeTop = 1950;
 constexpr int NoticeMargin = 135;
 constexpr int SendButtonTop = 3510;
@@ -134,9 +135,8 @@ void frmMain::CreateControls()
         connect(chk[index], &QCheckBox::toggled, this, &frmMain::SaveOptions);
     }
 
-    frActivation =
-        place(new QGroupBox(QStringLiteral("[Activation]"), this), QStringLiteral("frActivation"),
-              TwipsRect(ActivationFrame.x(), ActivationFrame.y(), ActivationFrame.width(), ActivationFrame.height()));
+    frActivation = place(new QGroupBox(QStringLiteral("[Activation]"), this), QStringLiteral("frActivation"),
+                         TwipsRect(3195, 1305, FrameWidth, FrameHeight));
     frMouse = place(new QGroupBox(QStringLiteral("[Mousebutton]"), frActivation), QStringLiteral("frMouse"),
                     TwipsRect(135, 360, 1590, 1545));
     frControlKey = place(new QGroupBox(QStringLiteral("[Controlkey]"), frActivation), QStringLiteral("frControlKey"),
@@ -246,12 +246,12 @@ void frmMain::SetTexts()
 
 void frmMain::PlaceSessionNotice()
 {
-    const int noticeWidth = ui::Pixels(ActivationFrame.width() - 2 * NoticeMargin);
+    const int noticeWidth = ui::Pixels(FrameWidth - 2 * NoticeMargin);
     const int noticeHeight = lblSessionNotice->heightForWidth(noticeWidth);
     lblSessionNotice->setGeometry(ui::Pixels(NoticeMargin), ui::Pixels(NoticeTop), noticeWidth, noticeHeight);
     const int frameHeight = ui::Pixels(NoticeTop) + noticeHeight + ui::Pixels(NoticeMargin) / 2;
-    const int growth = std::max(0, frameHeight - ui::Pixels(ActivationFrame.height()));
-    frActivation->resize(frActivation->width(), ui::Pixels(ActivationFrame.height()) + growth);
+    const int growth = std::max(0, frameHeight - ui::Pixels(FrameHeight));
+    frActivation->resize(frActivation->width(), ui::Pixels(FrameHeight) + growth);
     cmdSendSMS->move(cmdSendSMS->x(), ui::Pixels(SendButtonTop) + growth);
     setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight) + growth);
 }

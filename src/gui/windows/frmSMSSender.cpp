@@ -257,6 +257,7 @@ void frmSMSSender::ShowLink(const bsHelper::PhoneLink& link)
 void frmSMSSender::ShowSelection()
 {
     mLinkRecipients = 0;
+    // Where only the focused window may read the selection, it is read once the dialog is active.
     mBolSelectionWanted = bsHelper::SelectionNeedsFocus() && !isActiveWindow();
     if (!mBolSelectionWanted) {
         TakeSelection();
