@@ -189,6 +189,8 @@ TEST(HelpPages, TheWindowTextsTheyQuoteAreTheCatalogueTexts)
         {84, nullptr},
         {90, nullptr},
         {91, nullptr},
+        {160, nullptr},
+        {162, nullptr},
     };
     const Page english = readPage(QStringLiteral("en"));
     const Page german = readPage(QStringLiteral("de"));

@@ -175,6 +175,10 @@ const Row Expected[] = {
      u"(Help: F1).",
      u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein Tastenk\u00fcrzel "
      u"verwenden (Hilfe: F1)."},
+    {160, u"Keyboard shortcut\u2026", u"Tastenk\u00fcrzel\u2026"},
+    {161, u"Lets the desktop bind keys that open the send dialog with the selected number",
+     u"L\u00e4sst den Desktop Tasten festlegen, die den Sendedialog mit der markierten Nummer \u00f6ffnen"},
+    {162, u"Send to the selected number", u"An die markierte Nummer senden"},
 };
 
 // Numbers without an entry in either table.

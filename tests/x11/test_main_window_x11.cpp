@@ -1,5 +1,6 @@
 // The main window, its notification icon and the send dialog as real windows on an X server, with a real
-// notification area (trayer) where the case needs one. Screenshots of both windows in both languages land in
+// notification area (trayer) where the case needs one, and a stand-in for the desktop's portal where the case is about
+// the keyboard shortcut. Screenshots of both windows in both languages land in
 // build/screenshots.
 
 #include "gui/windows/clsSystray.h"
@@ -8,6 +9,7 @@
 #include "support/Screenshot.h"
 #include "support/StandInBrowser.h"
 #include "support/X11Desktop.h"
+#include "x11/FakeShortcutPortal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -327,4 +330,215 @@ TEST_F(MainWindowX11Test, InAWaylandSessionTheMainWindowSaysTheClickReachesX11Ap
         window->close();
         QApplication::processEvents();
     }
+}
+
+namespace {
+
+const QString ShortcutId = QStringLiteral("send-selection");
+
+// The main window with a desktop portal on the session bus, or without one.
+class MainWindowPortalTest : public MainWindowX11Test
+{
+protected:
+    static QPushButton* shortcutButton(const QWidget* window)
+    {
+        return window->findChild<QPushButton*>(QStringLiteral("cmdShortcut"));
+    }
+
+    // Starts the program and waits for the button that the portal's session brings.
+    frmMain* startWithButton()
+    {
+        frmMain* window = startActive();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [window] { return shortcutButton(window) != nullptr && shortcutButton(window)->isVisible(); }, Patience));
+        return window;
+    }
+
+    frmMain* startActive()
+    {
+        frmMain* window = start();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, Patience));
+        return window;
+    }
+
+    static bool waitForCalls(const FakeShortcutPortal& portal, const QStringList& methods)
+    {
+        return QTest::qWaitFor([&] { return portal.methods() == methods; }, Patience);
+    }
+
+    // The application log's lines about the portal.
+    QStringList portalLogLines() const
+    {
+        QStringList lines = appLog().split(QStringLiteral("\r\n"));
+        lines.removeIf([](const QString& line) { return !line.contains(QStringLiteral("Keyboard shortcut portal")); });
+        return lines;
+    }
+
+    // The shortcut, pressed with a number selected in another application, opens the send dialog with that number.
+    static void expectPressOpensSendDialog(FakeShortcutPortal& portal, const QString& session)
+    {
+        ASSERT_TRUE(x11desktop::offerPrimarySelection("+41 79 123 45 67"));
+        portal.press(session, ShortcutId);
+        ASSERT_TRUE(QTest::qWaitFor([] { return openSendDialog() != nullptr; }, Patience));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return openSendDialog()->txRecipient()->text() == QStringLiteral("+41 79 123 45 67"); }, Patience))
+            << openSendDialog()->txRecipient()->text().toStdString();
+        openSendDialog()->close();
+    }
+};
+
+} // namespace
+
+// Where the desktop has no portal, or one without global shortcuts (Debian 12's), the window stays as it was.
+TEST_F(MainWindowPortalTest, WithoutTheGlobalShortcutsPortalTheWindowHasNoShortcutButton)
+{
+    for (const bool portalRuns : {false, true}) {
+        SCOPED_TRACE(portalRuns ? "portal without global shortcuts" : "no portal");
+        const std::unique_ptr<FakeShortcutPortal> portal =
+            portalRuns ? std::make_unique<FakeShortcutPortal>(0) : nullptr;
+        frmMain* window = startActive();
+        const QSize size = window->size();
+        if (portal) {
+            ASSERT_TRUE(waitForCalls(*portal, {QStringLiteral("Register"), QStringLiteral("Get")}));
+        }
+        // The answer arrives.
+        QTest::qWait(500);
+        EXPECT_EQ(shortcutButton(window), nullptr);
+        EXPECT_EQ(window->size(), size);
+        EXPECT_TRUE(portalLogLines().isEmpty()) << portalLogLines().join(u'\n').toStdString();
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
+// The program names itself to the portal, opens a session and finds nothing bound yet; the button, in the window's
+// language and whole, has the desktop bind the shortcut with its id, description and suggested keys over this
+// window. Pressed with a number selected elsewhere, the shortcut opens the send dialog with that number; another
+// shortcut id, or another session's, does nothing.
+TEST_F(MainWindowPortalTest, TheButtonBindsTheShortcutWhoseKeysOpenTheSendDialogWithTheSelectedNumber)
+{
+    for (const auto& [language, suffix, caption, description] :
+         {std::tuple{QStringLiteral("2"), QStringLiteral("en"), QStringLiteral("Keyboard shortcut\u2026"),
+                     QStringLiteral("Send to the selected number")},
+          std::tuple{QStringLiteral("1"), QStringLiteral("de"), QStringLiteral("Tastenk\u00fcrzel\u2026"),
+                     QStringLiteral("An die markierte Nummer senden")}}) {
+        SCOPED_TRACE(suffix.toStdString());
+        store(QStringLiteral("Language"), language);
+        FakeShortcutPortal portal(1);
+        frmMain* window = startWithButton();
+        ASSERT_NE(shortcutButton(window), nullptr);
+        EXPECT_EQ(shortcutButton(window)->text(), caption);
+        expectNothingClipped(window, QStringLiteral("main-window-shortcut-%1.png").arg(suffix));
+        ASSERT_TRUE(waitForCalls(portal, {QStringLiteral("Register"), QStringLiteral("Get"),
+                                          QStringLiteral("CreateSession"), QStringLiteral("ListShortcuts")}));
+        EXPECT_EQ(portal.calls()[0].fields.value(QStringLiteral("app_id")), QStringLiteral("org.pelmora.Pelmora"));
+        const QString session = portal.calls()[2].fields.value(QStringLiteral("session"));
+
+        click(shortcutButton(window));
+        ASSERT_TRUE(QTest::qWaitFor([&portal] { return portal.callsOf(QStringLiteral("BindShortcuts")).size() == 1; },
+                                    Patience));
+        const QMap<QString, QString> bind = portal.callsOf(QStringLiteral("BindShortcuts"))[0].fields;
+        const QMap<QString, QString> expected = {
+            {QStringLiteral("session"), session},
+            {QStringLiteral("count"), QStringLiteral("1")},
+            {QStringLiteral("id"), ShortcutId},
+            {QStringLiteral("description"), description},
+            {QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+ALT+S")},
+            {QStringLiteral("parent_window"), QStringLiteral("x11:") + QString::number(window->winId(), 16)}};
+        EXPECT_EQ(bind, expected);
+
+        portal.press(session, QStringLiteral("another-id"));
+        portal.press(session + QStringLiteral("x"), ShortcutId);
+        QTest::qWait(300);
+        EXPECT_EQ(openSendDialog(), nullptr);
+        expectPressOpensSendDialog(portal, session);
+        EXPECT_TRUE(portalLogLines().isEmpty()) << portalLogLines().join(u'\n').toStdString();
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
+// A bind the user cancels, or that fails, leaves the window as it was with one application-log line; the portal
+// takes one bind per session, so the next click binds in a new one. Once bound, a click opens the desktop's settings
+// for the shortcut where the portal has them (version 2), else it is bound anew.
+TEST_F(MainWindowPortalTest, TheNextClickAfterABindBindsInANewSessionOrOpensTheShortcutSettings)
+{
+    struct Case
+    {
+        const char* name;
+        uint version;
+        uint response;
+        QString error;
+        QString logLine;
+        QStringList afterNextClick;
+    };
+    const QStringList anew = {QStringLiteral("Close"), QStringLiteral("CreateSession"),
+                              QStringLiteral("BindShortcuts")};
+    const Case cases[] = {
+        {"cancelled", 1, 1, {}, QStringLiteral("BindShortcuts cancelled by the user"), anew},
+        {"failed", 1, 2, {}, QStringLiteral("BindShortcuts failed (2)"), anew},
+        {"refused call", 2, 0, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+         QStringLiteral("BindShortcuts: Not allowed here"), anew},
+        {"bound, version 1", 1, 0, {}, {}, anew},
+        {"bound, version 2", 2, 0, {}, {}, {QStringLiteral("ConfigureShortcuts")}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeShortcutPortal portal(test.version);
+        portal.answerBinds(test.response, test.error);
+        frmMain* window = startWithButton();
+        ASSERT_NE(shortcutButton(window), nullptr);
+        const QSize size = window->size();
+        ASSERT_TRUE(waitForCalls(portal, {QStringLiteral("Register"), QStringLiteral("Get"),
+                                          QStringLiteral("CreateSession"), QStringLiteral("ListShortcuts")}));
+        const QString session = portal.calls()[2].fields.value(QStringLiteral("session"));
+
+        const qsizetype logged = portalLogLines().size();
+        click(shortcutButton(window));
+        if (test.logLine.isEmpty()) {
+            // Bound: the answer has arrived once the shortcut works.
+            expectPressOpensSendDialog(portal, session);
+            EXPECT_EQ(portalLogLines().size(), logged);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return portalLogLines().size() > logged; }, Patience));
+            EXPECT_EQ(portalLogLines().size(), logged + 1);
+            EXPECT_TRUE(portalLogLines().constLast().endsWith(test.logLine))
+                << portalLogLines().constLast().toStdString();
+            EXPECT_EQ(window->size(), size);
+            EXPECT_EQ(shortcutButton(window)->text(), QStringLiteral("Keyboard shortcut\u2026"));
+            EXPECT_TRUE(shortcutButton(window)->isEnabled());
+        }
+
+        const qsizetype before = portal.calls().size();
+        portal.answerBinds(0);
+        click(shortcutButton(window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return portal.methods().mid(before) == test.afterNextClick; }, Patience))
+            << portal.methods().mid(before).join(u' ').toStdString();
+        const QString newSession = portal.calls().last().fields.value(QStringLiteral("session"));
+        EXPECT_EQ(newSession != session, test.afterNextClick == anew);
+        if (test.afterNextClick == anew) {
+            expectPressOpensSendDialog(portal, newSession);
+        }
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
+// The desktop kept the shortcut from an earlier run: at start the program binds it again in its new session, with
+// no click and over no window, and the shortcut opens the send dialog.
+TEST_F(MainWindowPortalTest, AShortcutBoundInAnEarlierRunWorksAgainAfterTheStart)
+{
+    FakeShortcutPortal portal(1);
+    portal.remember(ShortcutId);
+    frmMain* window = startWithButton();
+    ASSERT_TRUE(
+        waitForCalls(portal, {QStringLiteral("Register"), QStringLiteral("Get"), QStringLiteral("CreateSession"),
+                              QStringLiteral("ListShortcuts"), QStringLiteral("BindShortcuts")}));
+    const QString session = portal.calls()[2].fields.value(QStringLiteral("session"));
+    const QMap<QString, QString> bind = portal.callsOf(QStringLiteral("BindShortcuts"))[0].fields;
+    EXPECT_EQ(bind.value(QStringLiteral("session")), session);
+    EXPECT_EQ(bind.value(QStringLiteral("id")), ShortcutId);
+    EXPECT_EQ(bind.value(QStringLiteral("parent_window")), QString());
+    expectPressOpensSendDialog(portal, session);
+    EXPECT_TRUE(window->isVisible());
 }

@@ -194,6 +194,11 @@ constexpr std::array Catalogue = {
                    u"shortcut (Help: F1).",
                    u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein "
                    u"Tastenk\u00fcrzel verwenden (Hilfe: F1)."},
+    CatalogueEntry{160, u"Keyboard shortcut\u2026", u"Tastenk\u00fcrzel\u2026"},
+    CatalogueEntry{
+        161, u"Lets the desktop bind keys that open the send dialog with the selected number",
+        u"L\u00e4sst den Desktop Tasten festlegen, die den Sendedialog mit der markierten Nummer \u00f6ffnen"},
+    CatalogueEntry{162, u"Send to the selected number", u"An die markierte Nummer senden"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

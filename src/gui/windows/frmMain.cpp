@@ -13,6 +13,7 @@
 #include "core/services/globals.h"
 #include "core/transport/PhoneLink.h"
 #include "gui/capture/MouseHook.h"
+#include "gui/capture/ShortcutPortal.h"
 #include "gui/setup/frmSetupGateway.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/CurrentGateway.h"
@@ -40,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,11 +50,13 @@ namespace {
 
 constexpr int ClientWidth = 6855;
 constexpr int ClientHeight = 4365;
-// The activation frame's size, and the session notice under the two option frames inside it, in twips.
+// The activation frame's size, and the rows under the two option frames inside it (session notice, shortcut
+// button), in twips.
 constexpr int FrameWidth = 3525;
 constexpr int FrameHeight = 2040;
 constexpr int NoticeTop = 1950;
 constexpr int NoticeMargin = 135;
+constexpr int ShortcutButtonHeight = 375;
 constexpr int SendButtonTop = 3510;
 constexpr int CountryCodeLength = 6;
 const QString CountryPrefix = QStringLiteral("00");
@@ -66,6 +70,8 @@ constexpr qint32 QuitQuestion = 29;
 constexpr qint32 CountryCodeHint = 24;
 constexpr qint32 ClickReachesX11Only = 130;
 constexpr qint32 ClickReachesNothing = 131;
+constexpr qint32 ShortcutCaption = 160;
+constexpr qint32 ShortcutHint = 161;
 
 // The value's place in the list, or -1.
 template <std::size_t N> int indexOf(const std::array<int, N>& values, int value)
@@ -88,7 +94,7 @@ QString indexed(const char* name, int index)
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent)
+frmMain::frmMain(QWidget* parent) : QWidget(parent), mShortcutPortal(new ShortcutPortal(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -98,6 +104,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setWindowIcon(ui::ProgramIcon());
     connect(&mCapture, &ClickCapture::textCaptured, this, [this](const QString& text) { ShowCapturedRecipient(text); });
     connect(&mCapture, &ClickCapture::nothingCaptured, this, [this] { ShowCapturedRecipient(std::nullopt); });
+    connect(mShortcutPortal, &ShortcutPortal::sessionOpened, this, &frmMain::ShowShortcutButton);
+    connect(mShortcutPortal, &ShortcutPortal::activated, this, &frmMain::ShowSelection);
 
     CreateControls();
     bsInput::InstallKeyPreview(this);
@@ -240,17 +248,28 @@ void frmMain::SetTexts()
         ui::SetCaption(lblSessionNotice, ClickCapture::SessionReach() == ClickCapture::Reach::X11ApplicationsOnly
                                              ? ClickReachesX11Only
                                              : ClickReachesNothing);
-        PlaceSessionNotice();
     }
+    if (cmdShortcut != nullptr) {
+        ui::SetCaption(cmdShortcut, ShortcutCaption);
+        ui::SetToolTip(cmdShortcut, ShortcutHint);
+    }
+    PlaceActivationRows();
 }
 
-void frmMain::PlaceSessionNotice()
+void frmMain::PlaceActivationRows()
 {
-    const int noticeWidth = ui::Pixels(FrameWidth - 2 * NoticeMargin);
-    const int noticeHeight = lblSessionNotice->heightForWidth(noticeWidth);
-    lblSessionNotice->setGeometry(ui::Pixels(NoticeMargin), ui::Pixels(NoticeTop), noticeWidth, noticeHeight);
-    const int frameHeight = ui::Pixels(NoticeTop) + noticeHeight + ui::Pixels(NoticeMargin) / 2;
-    const int growth = std::max(0, frameHeight - ui::Pixels(FrameHeight));
+    const int rowWidth = ui::Pixels(FrameWidth - 2 * NoticeMargin);
+    int rowTop = ui::Pixels(NoticeTop);
+    if (lblSessionNotice != nullptr) {
+        const int noticeHeight = lblSessionNotice->heightForWidth(rowWidth);
+        lblSessionNotice->setGeometry(ui::Pixels(NoticeMargin), rowTop, rowWidth, noticeHeight);
+        rowTop += noticeHeight + ui::Pixels(NoticeMargin) / 2;
+    }
+    if (cmdShortcut != nullptr) {
+        cmdShortcut->setGeometry(ui::Pixels(NoticeMargin), rowTop, rowWidth, ui::Pixels(ShortcutButtonHeight));
+        rowTop += ui::Pixels(ShortcutButtonHeight) + ui::Pixels(NoticeMargin) / 2;
+    }
+    const int growth = std::max(0, rowTop - ui::Pixels(FrameHeight));
     frActivation->resize(frActivation->width(), ui::Pixels(FrameHeight) + growth);
     cmdSendSMS->move(cmdSendSMS->x(), ui::Pixels(SendButtonTop) + growth);
     setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight) + growth);
@@ -270,12 +289,26 @@ void frmMain::Init()
         } else {
             GotoSystray();
         }
+        // Asked once the window is up: the answer, whenever it comes, may add the shortcut button.
+        QTimer::singleShot(0, mShortcutPortal, &ShortcutPortal::Start);
         if (CurrentLanguage == 0) {
             cmdLanguage_Click();
         }
     } catch (...) {
         bsLogFile::LogError(QStringLiteral("frmMain:Init"), true);
     }
+}
+
+void frmMain::ShowShortcutButton()
+{
+    if (cmdShortcut != nullptr) {
+        return;
+    }
+    cmdShortcut = new QPushButton(frActivation);
+    cmdShortcut->setObjectName(QStringLiteral("cmdShortcut"));
+    connect(cmdShortcut, &QPushButton::clicked, this, [this] { mShortcutPortal->Bind(this); });
+    SetTexts();
+    cmdShortcut->show();
 }
 
 void frmMain::Activate()

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class ShortcutPortal;
 class clsSystray;
 
 class frmMain : public QWidget
@@ -57,8 +58,11 @@ private:
     void CreateControls();
     void Form_Load();
     void SetTexts();
-    // Sizes the session notice to its text; the activation frame and what lies below it make room for it.
-    void PlaceSessionNotice();
+    // Places the session notice (sized to its text) and the shortcut button under the option frames; the activation
+    // frame and what lies below it make room for them.
+    void PlaceActivationRows();
+    // The desktop's portal opened a session: the button that binds the shortcut there appears.
+    void ShowShortcutButton();
     void SaveOptions();
     void ApplyCaptureSettings();
     // Opens the send dialog for a capture: with the captured text as recipient, or as it is.
@@ -87,6 +91,8 @@ private:
     std::array<QRadioButton*, 3> optKey;
     // In a Wayland session: says which applications the click reaches, and what to do elsewhere.
     QLabel* lblSessionNotice = nullptr;
+    // Where the desktop offers the global-shortcuts portal: binds the shortcut that sends to the selected number.
+    QPushButton* cmdShortcut = nullptr;
     QPushButton* cmdLanguage;
     QLabel* lblCountryCode;
     QLineEdit* txCountryCode;
@@ -94,6 +100,7 @@ private:
     QPushButton* cmdSendSMS;
     QLabel* lblVersion;
     ClickCapture mCapture;
+    ShortcutPortal* mShortcutPortal;
 
     bool mBolLoaded = false;
     bool mBolIsLoading = false;
