@@ -10,7 +10,7 @@ packages=(
     xvfb xauth xdotool xclip l3afpad dbus dbus-x11 trayer fonts-dejavu-core
     weston wl-clipboard qt6-wayland
     desktop-file-utils libglib2.0-bin qt6-translations-l10n librsvg2-bin xdg-utils
-    lintian appstream
+    lintian appstream libfontconfig-dev
 )
 
 missing=()
