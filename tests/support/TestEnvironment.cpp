@@ -41,6 +41,11 @@ QString buildDir()
     return fromCtest.isEmpty() ? QCoreApplication::applicationDirPath() : QFile::decodeName(fromCtest);
 }
 
+bool keyringSession()
+{
+    return qEnvironmentVariableIsSet("PELMORA_TEST_KEYRING_PID");
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -56,6 +61,12 @@ void setUpProcess()
     setPath("XDG_DATA_HOME", base + QStringLiteral("/data"));
     setPath("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The user's keyring is as far out of reach as the user's settings: a test process reaches a Secret Service only
+    // on the session bus that tests/keyring/with_keyring.sh started for it, with a keyring daemon of its own. Any
+    // other runs on a bus address where nothing listens, as a session without D-Bus does.
+    if (!keyringSession()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(base) + "/runtime/no-session-bus");
+    }
     freshRegistryDir();
 }
 

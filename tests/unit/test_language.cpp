@@ -163,6 +163,16 @@ const Row Expected[] = {
     {118, u"Still missing before a send: %1", u"Vor dem Senden fehlt noch: %1"},
     {119, u"%1 holds characters that cannot be stored.", u"%1 enthält Zeichen, die nicht gespeichert werden können."},
     {120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
+    {140, u"The keyring did not answer within %1 seconds.",
+     u"Der Schl\u00fcsselbund hat nicht innerhalb von %1 Sekunden geantwortet."},
+    {141, u"The keyring is locked.", u"Der Schl\u00fcsselbund ist gesperrt."},
+    {142, u"No keyring can be reached.", u"Kein Schl\u00fcsselbund erreichbar."},
+    {143, u"Passwords are kept in the settings file.", u"Kennw\u00f6rter werden in der Einstellungsdatei gespeichert."},
+    {144, u"Passwords kept there are not shown and stay as they are unless new ones are typed.",
+     u"Dort gespeicherte Kennw\u00f6rter werden nicht angezeigt und bleiben, solange keine neuen eingegeben werden."},
+    {145, u"The gateway's passwords kept there cannot be read.",
+     u"Die dort gespeicherten Kennw\u00f6rter des Gateways sind nicht lesbar."},
+    {146, u"(in the keyring)", u"(im Schl\u00fcsselbund)"},
 };
 
 // Numbers without an entry in either table.

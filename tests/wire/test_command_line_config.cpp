@@ -138,8 +138,10 @@ TEST_F(CommandLineConfig, StoresSecretsFromStandardInputShowsThemMaskedAndTheSen
                                 QStringLiteral("ACCOUNT=shop"), QStringLiteral("login"), QStringLiteral("Api")},
                                Password + u'\n' + ApiId + u'\n');
     EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+    // Without a keyring (this process has no session bus) the secrets stay in the store, and the user is told.
     EXPECT_EQ(set.out, QStringLiteral("CLICKATELL (13) is the gateway now and its values are stored. A running "
-                                      "Pelmora uses them after a restart.\n"));
+                                      "Pelmora uses them after a restart.\n"
+                                      "No keyring can be reached. Passwords are kept in the settings file.\n"));
     EXPECT_EQ(set.err, QString());
 
     EXPECT_EQ(varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QString()),
