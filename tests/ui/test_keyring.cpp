@@ -217,6 +217,18 @@ TEST_F(KeyringProgram, AKeyringThatNeverAnswersHoldsUpNeitherTheStartNorTheWindo
     EXPECT_GE(ticks, 30) << "the events ran while the send waited";
     EXPECT_EQ(server.connectionCount(), 0);
 
+    // The setup dialog opens after the same wait and says why it shows no password.
+    elapsed.restart();
+    {
+        frmSetupGateway dialog;
+        EXPECT_LT(elapsed.elapsed(), 8000);
+        const auto* notice = dialog.findChild<QLabel*>(QStringLiteral("lblKeyring"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), QStringLiteral("The keyring did not answer within 5 seconds. Passwords kept there "
+                                                 "are not shown and stay as they are unless new ones are typed."));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txLogin"))->text(), QString());
+    }
+
     // Answering again, the keyring gives the password to the next send.
     testkeyring::Resume();
     EXPECT_TRUE(Gateway->SendSMS(QStringLiteral("079 123 45 67"), QStringLiteral("Hi"), false))
