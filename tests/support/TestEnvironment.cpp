@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -10,6 +13,13 @@ QTemporaryDir& home()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// True when dbus-run-session started this process, on a bus of its own.
+bool onOwnSessionBus()
+{
+    const QFileInfo parent(QStringLiteral("/proc/%1/exe").arg(::getppid()));
+    return QFileInfo(parent.symLinkTarget()).fileName() == QStringLiteral("dbus-run-session");
 }
 
 void setPath(const char* variable, const QString& path)
@@ -61,10 +71,11 @@ void setUpProcess()
     setPath("XDG_DATA_HOME", base + QStringLiteral("/data"));
     setPath("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // The user's keyring is as far out of reach as the user's settings: a test process reaches a Secret Service only
-    // on the session bus that tests/keyring/with_keyring.sh started for it, with a keyring daemon of its own. Any
-    // other runs on a bus address where nothing listens, as a session without D-Bus does.
-    if (!keyringSession()) {
+    // The user's keyring is as far out of reach as the user's settings: a test process keeps only a session bus
+    // started for it, by tests/keyring/with_keyring.sh with a keyring daemon of its own, or by dbus-run-session (the
+    // x11 tests, which keep their secrets in the store). Any other runs on a bus address where nothing listens, as
+    // a session without D-Bus does.
+    if (!keyringSession() && !onOwnSessionBus()) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(base) + "/runtime/no-session-bus");
     }
     freshRegistryDir();

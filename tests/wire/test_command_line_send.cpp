@@ -295,9 +295,9 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiTlsOrNumberingPlanLibrary)
     EXPECT_EQ(finish(program).exitCode, 0);
 
     ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
-    for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb",
-                                "libssl", "libcrypto", "plugins/tls", "libpelmora-phone", "libphonenumber",
-                                "libpelmora-keyring", "libqt6keychain"}) {
+    for (const char* library :
+         {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb", "libssl", "libcrypto",
+          "plugins/tls", "libpelmora-phone", "libphonenumber", "libpelmora-keyring", "libqt6keychain"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }
