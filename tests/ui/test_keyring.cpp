@@ -127,6 +127,11 @@ TEST_F(KeyringSetup, AValueStoredBeforeIsMovedOnTheNextSaveAndSendsInBetween)
     const std::unique_ptr<iSMSGateWay> driver = GatewayCatalogue::CreateConfigured(*Settings);
     EXPECT_TRUE(driver->SendSMS(QStringLiteral("079 123 45 67"), QStringLiteral("Hi"), false));
     EXPECT_TRUE(server.requests().last().contains(QByteArray("&password=" + changed.toUtf8() + "&")));
+
+    // A save while no keyring could be reached leaves its empty fields in the store: they hide nothing the keyring
+    // holds, so the password is not lost once the keyring is back.
+    store(QStringLiteral("CLICKATELL"), QStringLiteral("Login"), QString());
+    EXPECT_TRUE(sendsWithThePassword());
 }
 
 TEST_F(KeyringSetup, ALockedKeyringTheUserDoesNotUnlockLeavesTheDriverNeedingSetupAndThePasswordAsItWas)

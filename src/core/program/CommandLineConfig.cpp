@@ -298,14 +298,15 @@ QString readSecrets(const GatewayEntry& entry, QList<Value>& values, const QList
     return {};
 }
 
-// Takes each secret that is neither named nor in the settings store from the keyring, so that it is checked and kept
-// as the keyring holds it. Why not, when the keyring could not tell what it holds.
+// Takes each secret that is neither named nor in the settings store (or empty there) from the keyring, so that it is
+// checked and kept as the keyring holds it. Why not, when the keyring could not tell what it holds.
 QString keepKeyringSecrets(const GatewayEntry& entry, QList<Value>& values)
 {
     const QString key = GatewaySetup::Key(entry);
     QStringList names;
     for (const Value& value : std::as_const(values)) {
-        if (value.kind->secret && value.source == Source::Store && !bsHelper::StoredText(key, value.kind->valueName)) {
+        const std::optional<QString> stored = bsHelper::StoredText(key, value.kind->valueName);
+        if (value.kind->secret && value.source == Source::Store && stored.value_or(QString()).isEmpty()) {
             names.append(value.kind->valueName);
         }
     }
@@ -318,7 +319,7 @@ QString keepKeyringSecrets(const GatewayEntry& entry, QList<Value>& values)
         return bsHelper::KeyringStateText(keyring) + u' ' + bsLanguage::GetText(Msg::PasswordsUnreadable);
     }
     for (Value& value : values) {
-        if (names.contains(value.kind->valueName) && secrets.texts.contains(value.kind->valueName)) {
+        if (names.contains(value.kind->valueName) && secrets.fromKeyring.contains(value.kind->valueName)) {
             value.source = Source::Keyring;
             value.given = secrets.texts.value(value.kind->valueName);
         }

@@ -114,11 +114,16 @@ SecretTexts ReadSecretTexts(const QString& key, const QStringList& names)
 {
     SecretTexts found;
     QStringList fromKeyring;
+    QStringList emptyInStore;
     for (const QString& name : names) {
-        if (const std::optional<QString> stored = StoredText(key, name)) {
+        const std::optional<QString> stored = StoredText(key, name);
+        if (stored && !stored->isEmpty()) {
             found.texts.insert(name, *stored);
-        } else {
-            fromKeyring.append(name);
+            continue;
+        }
+        fromKeyring.append(name);
+        if (stored) {
+            emptyInStore.append(name);
         }
     }
     if (!fromKeyring.isEmpty()) {
@@ -126,6 +131,9 @@ SecretTexts ReadSecretTexts(const QString& key, const QStringList& names)
         found.keyring = reading.state;
         found.texts.insert(reading.texts);
         found.fromKeyring = reading.texts.keys();
+    }
+    for (const QString& name : std::as_const(emptyInStore)) {
+        found.texts.insert(name, found.texts.value(name));
     }
     return found;
 }

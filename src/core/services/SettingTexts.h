@@ -53,7 +53,9 @@ struct SecretTexts
     // How the keyring answered; nothing when every value was in the settings store and it was not asked.
     std::optional<Keyring::State> keyring{};
 };
-// The texts of secret values under a key: from the settings store when it holds them, else from the keyring.
+// The texts of secret values under a key: from the settings store when it holds them, else from the keyring. An empty
+// text in the store hides nothing the keyring holds: a save while no keyring could be reached stores the empty
+// fields, which must not take the place of the passwords kept there.
 SecretTexts ReadSecretTexts(const QString& key, const QStringList& names);
 
 // The keyring's state as the user reads it; empty for Open.
