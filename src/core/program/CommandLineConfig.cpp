@@ -90,18 +90,6 @@ QString valueNameOf(const PanelRow& row)
     return PanelTable::Kind(row.field).valueName;
 }
 
-// The names of the rows' secret values.
-QStringList secretNames(const QList<PanelRow>& rows)
-{
-    QStringList names;
-    for (const PanelRow& row : rows) {
-        if (PanelTable::Kind(row.field).secret) {
-            names.append(valueNameOf(row));
-        }
-    }
-    return names;
-}
-
 // True when the keyring could not tell what it holds.
 bool keyringUnread(Keyring::State state)
 {
@@ -166,7 +154,7 @@ int show()
     for (const PanelRow& row : rows) {
         width = std::max(width, valueNameOf(row).size());
     }
-    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(key, secretNames(rows));
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(key, GatewaySetup::SecretNames(rows));
     for (const PanelRow& row : rows) {
         const PanelFieldKind& kind = PanelTable::Kind(row.field);
         const QString& name = kind.valueName;

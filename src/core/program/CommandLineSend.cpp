@@ -38,12 +38,7 @@ enum ExitCode
 Keyring::State secretsKeyring()
 {
     const GatewayEntry* entry = GatewayCatalogue::Find(Settings->Interface());
-    QStringList names;
-    for (const PanelRow& row : entry != nullptr ? GatewaySetup::Rows(*entry) : QList<PanelRow>()) {
-        if (PanelTable::Kind(row.field).secret) {
-            names.append(PanelTable::Kind(row.field).valueName);
-        }
-    }
+    const QStringList names = entry != nullptr ? GatewaySetup::SecretNames(GatewaySetup::Rows(*entry)) : QStringList();
     return names.isEmpty()
                ? Keyring::State::Open
                : bsHelper::ReadSecretTexts(GatewaySetup::Key(*entry), names).keyring.value_or(Keyring::State::Open);

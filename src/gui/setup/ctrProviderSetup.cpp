@@ -1,5 +1,6 @@
 #include "gui/setup/ctrProviderSetup.h"
 
+#include "core/drivers/GatewaySetup.h"
 #include "core/services/SettingTexts.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/clsSettings.h"
@@ -36,7 +37,7 @@ QLineEdit* createField(PanelField field, QWidget* parent)
 } // namespace
 
 ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QString& subkey, QWidget* parent)
-    : SetupPanel(parent), mStrSubkey(subkey)
+    : SetupPanel(parent), mStrSubkey(subkey), mSecretNames(GatewaySetup::SecretNames(definition.rows))
 {
     auto* rows = new QFormLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -129,13 +130,7 @@ void ctrProviderSetup::Init()
 
 void ctrProviderSetup::ShowData()
 {
-    QStringList secretNames;
-    for (const Row& row : std::as_const(mRows)) {
-        if (row.kind->secret) {
-            secretNames.append(row.kind->valueName);
-        }
-    }
-    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(mStrKeyPath, secretNames);
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(mStrKeyPath, mSecretNames);
     for (const Row& row : std::as_const(mRows)) {
         ui::SetWholeText(row.field, row.kind->secret ? secrets.texts.value(row.kind->valueName, row.defaultText)
                                                      : varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName,
@@ -148,9 +143,9 @@ void ctrProviderSetup::ShowData()
     }
     mBolSecretsUnread = secrets.keyring == Keyring::State::Locked || secrets.keyring == Keyring::State::NoAnswer;
     // With the secrets all in the store the keyring was not asked; the notice still tells where a save puts them.
-    ShowKeyringNotice(secretNames.isEmpty() ? Keyring::State::Open
-                      : secrets.keyring     ? *secrets.keyring
-                                            : Keyring::Instance().Check());
+    ShowKeyringNotice(mSecretNames.isEmpty() ? Keyring::State::Open
+                      : secrets.keyring      ? *secrets.keyring
+                                             : Keyring::Instance().Check());
 }
 
 void ctrProviderSetup::ShowKeyringNotice(Keyring::State keyring)

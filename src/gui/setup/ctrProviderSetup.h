@@ -45,6 +45,7 @@ private:
     };
 
     QString mStrSubkey;
+    QStringList mSecretNames;
     QString mStrKeyPath;
     QList<Row> mRows;
     QLineEdit* mUrlField = nullptr;
