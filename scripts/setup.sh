@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format
     qt6-base-dev libgl-dev libsqlite3-dev libx11-dev libxi-dev libxtst-dev libglib2.0-dev libphonenumber-dev
+    qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools
     libgtest-dev libgmock-dev googletest
     python3 openssl ca-certificates locales curl
     xvfb xauth xdotool xclip l3afpad dbus dbus-x11 trayer fonts-dejavu-core

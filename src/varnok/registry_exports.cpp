@@ -85,6 +85,23 @@ VARNOK_EXPORT int32_t reg_SaveSettingString(BSTR* key, BSTR* name, BSTR* text)
     return saveSetting(Argument(key).cString(), name, text);
 }
 
+VARNOK_EXPORT int32_t reg_DeleteSetting(BSTR* key, BSTR* name)
+{
+    Argument valueName(name);
+    HKEY handle = nullptr;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, Argument(key).cString(), 0, KEY_SET_VALUE, &handle);
+    if (opened == ERROR_FILE_NOT_FOUND) {
+        return 0;
+    }
+    if (opened != ERROR_SUCCESS) {
+        return 1;
+    }
+    valueName.replaceUnnamedValueName();
+    const LONG deleted = RegDeleteValueA(handle, valueName.cString());
+    RegCloseKey(handle);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? 0 : 1;
+}
+
 VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* defaultText)
 {
     return getSetting(simpleKeyPath(Argument(app), Argument(section)).c_str(), name, defaultText);

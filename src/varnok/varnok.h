@@ -23,6 +23,9 @@ VARNOK_EXPORT BSTR reg_GetSettingString(BSTR* key, BSTR* name, BSTR* defaultText
 // Stores the text as REG_SZ; the caller's text variable is replaced by the text plus one NUL, a name "*" as above.
 // Result: 0 when written, 1 when not.
 VARNOK_EXPORT int32_t reg_SaveSettingString(BSTR* key, BSTR* name, BSTR* text);
+// Deletes the value, leaving none of its bytes in the store's files; a name "*" as above. Result: 0 when the value
+// is gone (an absent value or key included), 1 when it could not be deleted.
+VARNOK_EXPORT int32_t reg_DeleteSetting(BSTR* key, BSTR* name);
 // reg_GetSettingString under "Software\VB and VBA Program Settings\<app>\<section>". Result: new BSTR, caller frees.
 VARNOK_EXPORT BSTR reg_GetSettingSimple(BSTR* app, BSTR* section, BSTR* name, BSTR* defaultText);
 // reg_SaveSettingString under the same key; replaces the caller's text and "*" name variables as that does.

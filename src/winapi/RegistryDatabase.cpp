@@ -265,9 +265,10 @@ int32_t RegistryDatabase::openForWriting(Hive hive, const std::string& file, std
     sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // A returned write is on the disk: each commit is synced. The write-ahead log is folded back into the store
     // every 256 pages and cut back to 1 MiB whenever it starts over, so a long run neither leaves a large log behind
-    // nor pays for one large checkpoint at a time.
-    for (const char* pragma :
-         {"PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 256", "PRAGMA journal_size_limit = 1048576"}) {
+    // nor pays for one large checkpoint at a time. The store holds secrets: a text replaced or deleted is overwritten
+    // with zeros, not left readable in the page's free space.
+    for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 256",
+                               "PRAGMA journal_size_limit = 1048576", "PRAGMA secure_delete = ON"}) {
         if (const int32_t set = database->exec(pragma); set != ERROR_SUCCESS) {
             return set;
         }
@@ -518,6 +519,28 @@ int32_t RegistryDatabase::readValue(KeyId key, std::string_view name, std::optio
     }
     exec("COMMIT");
     return outcome;
+}
+
+int32_t RegistryDatabase::deleteValue(KeyId key, std::string_view name)
+{
+    const std::lock_guard lock(mMutex);
+    const int32_t deleted = write([&] {
+        if (const int32_t exists = keyExists(key); exists != ERROR_SUCCESS) {
+            return exists;
+        }
+        Statement remove(*this, "DELETE FROM registry_values WHERE key = ? AND name = ?");
+        if (const int stepped = remove.bind(key).bindText(name).step(); stepped != SQLITE_DONE) {
+            return error(stepped);
+        }
+        return sqlite3_changes(mDb) == 0 ? int32_t{ERROR_FILE_NOT_FOUND} : int32_t{ERROR_SUCCESS};
+    });
+    // The deleted text is zeroed in the page, but the write-ahead log still holds the pages as they were before:
+    // it is folded back into the store and emptied. Another process still reading an older state keeps it as it
+    // is, and the next delete tries again.
+    if (deleted == ERROR_SUCCESS) {
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    return deleted;
 }
 
 int32_t RegistryDatabase::storeValue(KeyId key, std::string_view name, const Value& value)

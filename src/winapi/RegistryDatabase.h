@@ -50,6 +50,9 @@ public:
     // Deletes a key that has no subkeys, with its values.
     int32_t deleteKey(KeyId key);
     int32_t readValue(KeyId key, std::string_view name, std::optional<Value>& result);
+    // Deletes a value; ERROR_FILE_NOT_FOUND when there is none. Its bytes are zeroed and the write-ahead log emptied,
+    // so that neither file keeps them.
+    int32_t deleteValue(KeyId key, std::string_view name);
     // Stores a value; beforeCommit runs inside the transaction and a nonzero result undoes the write.
     template <typename Step> int32_t writeValue(KeyId key, std::string_view name, const Value& value, Step beforeCommit)
     {

@@ -228,6 +228,15 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
     return access->db->deleteKey(target);
 }
 
+LONG RegDeleteValueA(HKEY key, const char* name)
+{
+    KeyAccess access;
+    if (const LONG opened = access.openConnected(key, false); opened != ERROR_SUCCESS) {
+        return opened;
+    }
+    return access->db->deleteValue(access->id, valueName(name));
+}
+
 LONG RegCloseKey(HKEY key)
 {
     if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {

@@ -48,4 +48,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 // Deletes a key with its values; a key that still has subkeys is refused with ERROR_ACCESS_DENIED.
 LONG RegDeleteKeyA(HKEY key, const char* subKey);
+// Deletes a value (a null or empty name is the unnamed value); ERROR_FILE_NOT_FOUND when there is none. Nothing of
+// the value's bytes is left in the store's files afterwards, neither in the database nor in its write-ahead log.
+LONG RegDeleteValueA(HKEY key, const char* valueName);
 LONG RegCloseKey(HKEY key);

@@ -86,6 +86,18 @@ def registry_cases(lib, home, check):
     lib.call("reg_SaveSettingString", key, b"Empty", b"")
     check.equal("empty text stored", lib.result("reg_GetSettingString", key, b"Empty", b"dflt"), b"")
 
+    code, after = lib.call("reg_DeleteSetting", key, b"account")
+    check.equal("delete returns 0", code, 0)
+    check.equal("delete leaves its variables", after, [key, b"account"])
+    check.equal("deleted value gives default", lib.result("reg_GetSettingString", key, b"Account", b"dflt"), b"dflt")
+    check.equal("delete of an absent value returns 0", lib.result("reg_DeleteSetting", key, b"Account"), 0)
+    check.equal("delete under a missing key returns 0", lib.result("reg_DeleteSetting", missing_key, b"x"), 0)
+    code, after = lib.call("reg_DeleteSetting", key, b"*")
+    check.equal("delete through * returns 0", code, 0)
+    check.equal("delete replaces * by two NULs", after[1], b"\0\0")
+    check.equal("unnamed value deleted", lib.result("reg_GetSettingString", key, b"", b"gone"), b"gone")
+    check.equal("other values stay", lib.result("reg_GetSettingString", key, b"High", b""), high)
+
 
 GROUPS = {
     "registry": registry_cases,

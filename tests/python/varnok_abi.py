@@ -45,6 +45,7 @@ PROTOTYPES = {
     "reg_SaveSettingString": (ctypes.c_int32, [VAR] * 3),
     "reg_GetSettingSimple": (BSTR, [VAR] * 4),
     "reg_SaveSettingSimple": (ctypes.c_int32, [VAR] * 4),
+    "reg_DeleteSetting": (ctypes.c_int32, [VAR] * 2),
     "reg_CheckSettingsStore": (ctypes.c_int32, []),
     "fio_Count": (ctypes.c_int32, [VAR]),
     "fio_Exist": (ctypes.c_int32, [VAR]),

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -10,6 +13,13 @@ QTemporaryDir& home()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// True when dbus-run-session started this process, on a bus of its own.
+bool onOwnSessionBus()
+{
+    const QFileInfo parent(QStringLiteral("/proc/%1/exe").arg(::getppid()));
+    return QFileInfo(parent.symLinkTarget()).fileName() == QStringLiteral("dbus-run-session");
 }
 
 void setPath(const char* variable, const QString& path)
@@ -41,6 +51,11 @@ QString buildDir()
     return fromCtest.isEmpty() ? QCoreApplication::applicationDirPath() : QFile::decodeName(fromCtest);
 }
 
+bool keyringSession()
+{
+    return qEnvironmentVariableIsSet("PELMORA_TEST_KEYRING_PID");
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -61,6 +76,13 @@ void setUpProcess()
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"))) {
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("XDG_SESSION_TYPE");
+    }
+    // The user's keyring is as far out of reach as the user's settings: a test process keeps only a session bus
+    // started for it, by tests/keyring/with_keyring.sh with a keyring daemon of its own, or by dbus-run-session (the
+    // x11 tests, which keep their secrets in the store). Any other runs on a bus address where nothing listens, as
+    // a session without D-Bus does.
+    if (!keyringSession() && !onOwnSessionBus()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(base) + "/runtime/no-session-bus");
     }
     freshRegistryDir();
 }

@@ -215,6 +215,34 @@ TEST_F(SetupDialogTest, StoredValuesShowAsStoredAndHiddenOnesSurviveASave)
     EXPECT_EQ(field(dialog, QStringLiteral("txAccount"))->text(), QStringLiteral("both"));
 }
 
+// This test process has no session bus, so no Secret Service: the passwords stay in the store, and the dialog says so
+// in one line under the panel, in the current language. A panel without secrets has nothing to say.
+TEST_F(SetupDialogTest, WithoutAKeyringThePasswordsStayInTheStoreAndTheDialogSaysSo)
+{
+    Settings->setInterface(13);
+    for (const auto& [language, notice] :
+         {std::pair{bsLanguage::English,
+                    QStringLiteral("No keyring can be reached. Passwords are kept in the settings file.")},
+          std::pair{bsLanguage::German, QStringLiteral("Kein Schlüsselbund erreichbar. Kennwörter werden in der "
+                                                       "Einstellungsdatei gespeichert.")}}) {
+        CurrentLanguage = language;
+        frmSetupGateway dialog;
+        dialog.show();
+        const auto* shown = panel(dialog)->findChild<QLabel*>(QStringLiteral("lblKeyring"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->text(), notice);
+        field(dialog, QStringLiteral("txLogin"))->setText(QStringLiteral("pass ") + notice.left(4));
+        clickOk(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(stored(QStringLiteral("CLICKATELL"), QStringLiteral("Login")),
+                  QStringLiteral("pass ") + notice.left(4));
+    }
+    Settings->setInterface(0);
+    frmSetupGateway dialog;
+    EXPECT_EQ(panel(dialog)->findChild<QLabel*>(QStringLiteral("lblKeyring")), nullptr);
+}
+
 TEST_F(SetupDialogTest, CancelAndEscapeStoreNothing)
 {
     for (const bool useEscape : {false, true}) {

@@ -189,6 +189,11 @@ TEST(HelpPages, TheWindowTextsTheyQuoteAreTheCatalogueTexts)
         {84, nullptr},
         {90, nullptr},
         {91, nullptr},
+        {140, "5"},
+        {141, nullptr},
+        {142, nullptr},
+        {143, nullptr},
+        {144, nullptr},
         {160, nullptr},
         {162, nullptr},
     };

@@ -22,8 +22,8 @@ struct Layer
 const Layer Layers[] = {
     {"winapi", 0},        {"dsmouse", 1},       {"varnok", 2},       {"core/platform", 3}, {"core/transport", 4},
     {"core/services", 5}, {"core/gateways", 6}, {"core/drivers", 7}, {"core/program", 8},  {"net", 9},
-    {"phone", 10},        {"gui/x11", 11},      {"gui/widgets", 12}, {"gui/capture", 13},  {"gui/setup", 14},
-    {"gui/windows", 15},  {"main.cpp", 16},
+    {"phone", 10},        {"keyring", 11},      {"gui/x11", 12},     {"gui/widgets", 13},  {"gui/capture", 14},
+    {"gui/setup", 15},    {"gui/windows", 16},  {"main.cpp", 17},
 };
 
 // The rank of a path relative to src/: that of the longest folder it lies in; none outside every layer.

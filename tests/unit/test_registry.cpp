@@ -265,6 +265,35 @@ TEST_F(RegistryTest, DeleteKeyRemovesALeafKeyWithItsValues)
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER);
 }
 
+// The store holds passwords: a value deleted is gone from every file of the store, and so is the text it held
+// before.
+TEST_F(RegistryTest, ADeletedValueLeavesNoneOfItsTextsInTheStoreFiles)
+{
+    const char* const key = "Software\\KORVAL\\Pelmora\\EDIS";
+    ASSERT_EQ(store(HKEY_CURRENT_USER, key, "Account", REG_SZ, "shop"), ERROR_SUCCESS);
+    ASSERT_EQ(store(HKEY_CURRENT_USER, key, "Login", REG_SZ, "first-Passw0rd-of-many"), ERROR_SUCCESS);
+    ASSERT_EQ(store(HKEY_CURRENT_USER, key, "Login", REG_SZ, "then-a-longer-Secret-9"), ERROR_SUCCESS);
+    const QString path = QString::fromStdString(storePath());
+    const auto files = [&path]() -> QByteArray {
+        return testenv::readFile(path) + testenv::readFile(path + QStringLiteral("-wal")) +
+               testenv::readFile(path + QStringLiteral("-shm"));
+    };
+    ASSERT_TRUE(files().contains("then-a-longer-Secret-9"));
+
+    Key opened;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(opened, "login"), ERROR_SUCCESS);
+    EXPECT_EQ(query(opened, "Login").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(query(opened, "Account").data, "shop") << "the other values stay";
+    const QByteArray after = files();
+    EXPECT_FALSE(after.contains("then-a-longer-Secret-9"));
+    EXPECT_FALSE(after.contains("first-Passw0rd-of-many"));
+    EXPECT_EQ(storedValues(), 1) << "read by another connection";
+
+    EXPECT_EQ(RegDeleteValueA(opened, "Login"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueA(reinterpret_cast<HKEY>(uintptr_t{42}), "Login"), ERROR_INVALID_HANDLE);
+}
+
 TEST_F(RegistryTest, HandlesAreCheckedAndOpeningNeverCreates)
 {
     HKEY handle = nullptr;

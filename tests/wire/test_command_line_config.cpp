@@ -7,6 +7,7 @@
 #include "support/ProgramRun.h"
 #include "support/SqliteStore.h"
 #include "support/TestEnvironment.h"
+#include "support/TestKeyring.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -110,8 +111,10 @@ TEST_F(CommandLineConfig, StoresSecretsFromStandardInputShowsThemMaskedAndTheSen
                                 QStringLiteral("ACCOUNT=shop"), QStringLiteral("login"), QStringLiteral("Api")},
                                Password + u'\n' + ApiId + u'\n');
     EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+    // Without a keyring (this process has no session bus) the secrets stay in the store, and the user is told.
     EXPECT_EQ(set.out, QStringLiteral("CLICKATELL (13) is the gateway now and its values are stored. A running "
-                                      "Pelmora uses them after a restart.\n"));
+                                      "Pelmora uses them after a restart.\n"
+                                      "No keyring can be reached. Passwords are kept in the settings file.\n"));
     EXPECT_EQ(set.err, QString());
 
     EXPECT_EQ(varnok::reg_GetSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QString()),
@@ -426,4 +429,103 @@ TEST_F(CommandLineConfig, APasswordTypedOnATerminalIsNotEchoedAndTheEchoComesBac
             EXPECT_EQ(stored("EDIS", "Login"), QStringLiteral("typed-pass"));
         }
     }
+}
+
+namespace {
+
+// The same commands with a real keyring on the session bus (tests/keyring/with_keyring.sh); skipped elsewhere.
+class KeyringCommandLine : public CommandLineConfig
+{
+protected:
+    void SetUp() override
+    {
+        if (!testenv::keyringSession()) {
+            GTEST_SKIP() << "runs under tests/keyring/with_keyring.sh";
+        }
+        for (const char* subkey : {"CLICKATELL", "EDIS"}) {
+            testkeyring::Clear(clsSettings::MainKey() + u'\\' + QLatin1String(subkey));
+        }
+        CommandLineConfig::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (testenv::keyringSession()) {
+            testkeyring::Unlock();
+            CommandLineConfig::TearDown();
+        }
+    }
+
+    static inline const QString ClickatellKey = clsSettings::MainKey() + QStringLiteral("\\CLICKATELL");
+    static inline const QString Unreadable = QStringLiteral("The gateway's passwords kept there cannot be read.\n");
+};
+
+} // namespace
+
+// Over SSH the program reaches the session's keyring when the session bus is there and the keyring unlocked; a
+// keyring it cannot reach, or one that stays locked, is named on standard error and nothing is sent.
+TEST_F(KeyringCommandLine, SetKeepsSecretsInTheKeyringAndSendFindsThemThereOnlyWhileItIsReachableAndUnlocked)
+{
+    const QString url = QStringLiteral("http://") + server.address() + QStringLiteral("/http/sendmsg");
+    const Outcome set = config({QStringLiteral("set"), QStringLiteral("CLICKATELL"), QStringLiteral("URL=") + url,
+                                QStringLiteral("Account=shop"), QStringLiteral("Login"), QStringLiteral("API")},
+                               Password + u'\n' + ApiId + u'\n');
+    EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_EQ(set.out, QStringLiteral("CLICKATELL (13) is the gateway now and its values are stored. A running "
+                                      "Pelmora uses them after a restart.\n"));
+    EXPECT_EQ(testkeyring::Lookup(ClickatellKey, QStringLiteral("Login")), Password);
+    EXPECT_EQ(testkeyring::Lookup(ClickatellKey, QStringLiteral("API")), ApiId);
+    EXPECT_EQ(stored("CLICKATELL", "Login"), QStringLiteral("<absent>"));
+    EXPECT_FALSE(testkeyring::StoreFiles().contains(Password.toUtf8()));
+    EXPECT_FALSE(testkeyring::StoreFiles().contains(ApiId.toUtf8()));
+
+    const Outcome show = config({QStringLiteral("show")});
+    EXPECT_TRUE(show.out.endsWith(QStringLiteral("  Login    ******** (in the keyring)\n"
+                                                 "  API      ******** (in the keyring)\n"
+                                                 "  Sender   (empty)\n")))
+        << show.out.toStdString();
+
+    const QStringList send{QStringLiteral("--send"), QStringLiteral("079 123 45 67"), QStringLiteral("Hi")};
+    const Outcome sent = run(send);
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    ASSERT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(server.requests().value(0).contains("&password=s3cret%2Dpass&"));
+
+    // No session bus: the keyring is out of reach.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(testenv::homeDir()) + "/no-bus");
+    const Outcome unreachable = run(send);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_EQ(unreachable.out, QStringLiteral("Please setup the interface first!\n"));
+    EXPECT_EQ(unreachable.err, QStringLiteral("No keyring can be reached. ") + Unreadable);
+
+    // Locked, and no prompt can be shown over SSH.
+    ASSERT_TRUE(testkeyring::Lock());
+    const Outcome locked = run(send);
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_EQ(locked.out, QString());
+    EXPECT_EQ(locked.err, QStringLiteral("The keyring is locked. ") + Unreadable);
+    const Outcome change = config({QStringLiteral("set"), QStringLiteral("CLICKATELL"), QStringLiteral("Account=x")});
+    EXPECT_EQ(change.exitCode, 1);
+    EXPECT_EQ(change.err, QStringLiteral("The keyring is locked. ") + Unreadable);
+    EXPECT_EQ(stored("CLICKATELL", "Account"), QStringLiteral("shop"));
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    for (const Outcome& outcome : {set, show, sent, unreachable, locked, change}) {
+        EXPECT_FALSE(outcome.out.contains(Password)) << outcome.out.toStdString();
+        EXPECT_FALSE(outcome.err.contains(Password)) << outcome.err.toStdString();
+    }
+}
+
+TEST_F(KeyringCommandLine, SetMovesASecretKeptInTheStoreIntoTheKeyring)
+{
+    storeEdis();
+    const Outcome set = config({QStringLiteral("set"), QStringLiteral("EDIS"), QStringLiteral("Account=other")});
+    EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_EQ(testkeyring::Lookup(clsSettings::MainKey() + QStringLiteral("\\EDIS"), QStringLiteral("Login")),
+              Password);
+    EXPECT_EQ(stored("EDIS", "Login"), QStringLiteral("<absent>"));
+    EXPECT_EQ(stored("EDIS", "Account"), QStringLiteral("other"));
+    EXPECT_FALSE(testkeyring::StoreFiles().contains(Password.toUtf8()));
 }

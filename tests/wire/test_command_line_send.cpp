@@ -254,7 +254,7 @@ TEST_F(CommandLineSend, CtrlCEndsTheWaitForTheGatewayAndLogsTheSendAsCancelled)
 }
 
 // What a send loads matters for its cost: the libraries mapped while it waits for the gateway's answer. A plain
-// http gateway needs no TLS either.
+// http gateway needs no TLS either, and a password in the settings store no keyring.
 TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiTlsOrNumberingPlanLibrary)
 {
     server.setHoldAnswers(true);
@@ -267,8 +267,9 @@ TEST_F(CommandLineSend, ASendOverHttpLoadsNoGuiTlsOrNumberingPlanLibrary)
     EXPECT_EQ(finish(program).exitCode, 0);
 
     ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Core"))) << maps.toStdString();
-    for (const char* library : {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb",
-                                "libssl", "libcrypto", "plugins/tls", "libpelmora-phone", "libphonenumber"}) {
+    for (const char* library :
+         {"libpelmora-gui", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libX11", "libxcb", "libssl", "libcrypto",
+          "plugins/tls", "libpelmora-phone", "libphonenumber", "libpelmora-keyring", "libqt6keychain"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }

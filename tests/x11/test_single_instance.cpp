@@ -194,8 +194,13 @@ TEST_F(SingleInstanceTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
 
 // The network library is loaded by the first send, the numbering plans by the first number checked: a program
 // waiting in the tray, even one that has answered a second start, holds none of them.
-TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkOrNumberingPlanLibrary)
+TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkNumberingPlanOrKeyringLibrary)
 {
+    // A gateway whose password is not in the store: its driver, made at start, asks the keyring on its first send.
+    const QString gateway = clsSettings::MainKey() + QStringLiteral("\\EDIS");
+    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QStringLiteral("3"));
+    varnok::reg_SaveSettingString(gateway, QStringLiteral("URL"), QStringLiteral("http://127.0.0.1/sms/"));
+    varnok::reg_SaveSettingString(gateway, QStringLiteral("Account"), QStringLiteral("shop"));
     QProcess* first = start({});
     ASSERT_TRUE(waitForWindows(1));
     expectSecondStartEnds({});
@@ -204,7 +209,7 @@ TEST_F(SingleInstanceTest, AWaitingProgramHoldsNoNetworkOrNumberingPlanLibrary)
         QString::fromLocal8Bit(testenv::readFile(QStringLiteral("/proc/%1/maps").arg(first->processId())));
     ASSERT_TRUE(maps.contains(QLatin1String("libpelmora-gui"))) << maps.toStdString();
     for (const char* library : {"libpelmora-net", "libQt6Network", "libssl", "libgssapi", "libpelmora-phone",
-                                "libphonenumber", "libprotobuf"}) {
+                                "libphonenumber", "libprotobuf", "libpelmora-keyring", "libqt6keychain"}) {
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     }
 }

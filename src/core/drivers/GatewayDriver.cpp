@@ -4,6 +4,7 @@
 #include "core/platform/ProgramError.h"
 #include "core/services/ExchangeLogFiles.h"
 #include "core/services/LeadingNumber.h"
+#include "core/services/SettingTexts.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
@@ -69,15 +70,17 @@ GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(s
 
 void GatewayDriver::ReadSettings()
 {
-    QStringList names{QStringLiteral("URL"), QStringLiteral("Account"), QStringLiteral("Login")};
+    QStringList names{QStringLiteral("URL"), QStringLiteral("Account")};
     if (mProfile.hasPort) {
         names.append(QStringLiteral("Port"));
     }
     for (const Setting& setting : mProfile.settings) {
-        names.append(setting.name);
+        if (!setting.secret) {
+            names.append(setting.name);
+        }
     }
     for (const QString& name : std::as_const(names)) {
-        mValues.insert(name, ReadSetting(name));
+        mValues.insert(name, varnok::reg_GetSettingString(Key(), name, QString()));
     }
     mServer = bsHelper::ParseServiceUrl(mValues.value(QStringLiteral("URL")));
     mStrPath = mServer.path;
@@ -86,9 +89,46 @@ void GatewayDriver::ReadSettings()
         mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
     }
     mStrAccount = mValues.value(QStringLiteral("Account"));
-    mStrLogin = mValues.value(QStringLiteral("Login"));
     mLngPort = bsHelper::LeadingInteger(mValues.value(QStringLiteral("Port")));
+}
+
+void GatewayDriver::ReadSecrets() const
+{
+    if (mBolSecretsRead) {
+        return;
+    }
+    const QStringList names = SecretNames();
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(Key(), names);
+    // A value the keyring could not give counts as missing: nothing goes out with an empty password.
+    for (const QString& name : names) {
+        mValues.insert(name, secrets.texts.value(name));
+    }
+    mStrLogin = mValues.value(QStringLiteral("Login"));
+    mKeyring = secrets.keyring.value_or(Keyring::State::Open);
+    mBolSecretsRead = mKeyring == Keyring::State::Open;
     mBolNeedSetup = !MissingSettings([this](const QString& name) { return mValues.value(name); }).isEmpty();
+}
+
+QString GatewayDriver::Key() const
+{
+    return clsSettings::MainKey() + QLatin1Char('\\') + mSubkey;
+}
+
+QStringList GatewayDriver::SecretNames() const
+{
+    QStringList names{QStringLiteral("Login")};
+    for (const Setting& setting : mProfile.settings) {
+        if (setting.secret) {
+            names.append(setting.name);
+        }
+    }
+    return names;
+}
+
+bool GatewayDriver::NeedSetup() const
+{
+    ReadSecrets();
+    return mBolNeedSetup;
 }
 
 QStringList GatewayDriver::MissingSettings(const SettingLookup& value) const
@@ -113,11 +153,6 @@ QStringList GatewayDriver::MissingSettings(const SettingLookup& value) const
         }
     }
     return missing;
-}
-
-QString GatewayDriver::ReadSetting(const QString& name) const
-{
-    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mSubkey, name, QString());
 }
 
 RequestText GatewayDriver::Value(const QString& name) const
@@ -169,6 +204,12 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
 {
     mStrLastMessage.clear();
     mBolCancelled = false;
+    ReadSecrets();
+    // The keyring may hold the password: without its answer the gateway is not taken for one that needs setup.
+    if (mKeyring == Keyring::State::NoAnswer) {
+        mStrLastMessage = bsHelper::KeyringStateText(mKeyring);
+        return false;
+    }
     if (mBolNeedSetup) {
         mStrLastMessage = bsLanguage::GetText(Msg::SetupFirst);
         return false;
@@ -182,6 +223,7 @@ bool GatewayDriver::SendOneRequest(const QStringList& recipients, const QString&
 
 RequestText GatewayDriver::BuildRequest(const QStringList& numbers, const QString& text) const
 {
+    ReadSecrets();
     const Content content = Compose(numbers, text);
     const RequestText target = mStrPath + content.query;
     switch (mProfile.head) {
@@ -250,6 +292,7 @@ GatewayDriver::Verdict GatewayDriver::JudgeAnswer(const QString& answer) const
 
 QStringList GatewayDriver::SecretValues() const
 {
+    ReadSecrets();
     QStringList values{mStrLogin};
     for (const Setting& setting : mProfile.settings) {
         if (setting.secret) {

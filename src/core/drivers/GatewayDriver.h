@@ -1,12 +1,14 @@
 #pragma once
-// What all HTTP gateway drivers share: the access data read once at creation from the gateway's settings subkey
-// (which the catalogue row hands over), the refusal when data is missing, one request per recipient or one for
+// What all HTTP gateway drivers share: the access data read from the gateway's settings subkey (which the catalogue
+// row hands over), the plain values at creation and the secret ones on their first need, the refusal when data is
+// missing, one request per recipient or one for
 // all, the request heads, and the exchange with its transport and status-line messages. A driver file holds only
 // its profile (names, path rule, head, end rule, extra settings), what it puts into the request and how it judges
 // a "200" answer.
 
 #include "core/drivers/RequestText.h"
 #include "core/gateways/iSMSGateWay.h"
+#include "core/platform/Keyring.h"
 #include "core/transport/Exchange.h"
 
 #include <QHash>
@@ -30,7 +32,8 @@ public:
     bool SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override { return mProfile.name; }
-    bool NeedSetup() const override { return mBolNeedSetup; }
+    // Reads the secret values first, when they are not read yet.
+    bool NeedSetup() const override;
     QStringList MissingSettings(const SettingLookup& value) const override;
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
@@ -38,7 +41,8 @@ public:
     void CancelSend() override;
     bool WasCancelled() const override { return mBolCancelled; }
 
-    // The complete request for these normalised numbers (one, for a driver that sends per recipient).
+    // The complete request for these normalised numbers (one, for a driver that sends per recipient); reads the
+    // secret values first, when they are not read yet.
     RequestText BuildRequest(const QStringList& numbers, const QString& text) const;
     // The verdict on a complete answer: a status other than "200" is refused with message 35 and the status text,
     // a "200" answer is judged by the driver's rule. Secrets the gateway echoes are masked in the message.
@@ -134,9 +138,14 @@ protected:
     static bool MentionsError(const QString& text);
 
 private:
-    // Reads every value the profile names once, then takes the URL, account, password and port from them.
+    // Reads every plain value the profile names once, then takes the URL, account and port from them.
     void ReadSettings();
-    QString ReadSetting(const QString& name) const;
+    // Reads the secret values (the password and the profile's secret settings) on their first need: the keyring
+    // they are kept in may ask the user to unlock it, or take its time, and a driver created at start must not hold
+    // up the window. Until the keyring has answered, each need asks it again.
+    void ReadSecrets() const;
+    QString Key() const;
+    QStringList SecretNames() const;
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const RequestText& request);
     // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
@@ -148,11 +157,14 @@ private:
     bsHelper::ServiceUrl mServer;
     QString mStrPath;
     QString mStrAccount;
-    QString mStrLogin;
+    mutable QString mStrLogin;
     qint32 mLngPort = 0;
-    // Every value read at creation, by value name.
-    QHash<QString, QString> mValues;
-    bool mBolNeedSetup = false;
+    // Every value read, by value name.
+    mutable QHash<QString, QString> mValues;
+    mutable bool mBolNeedSetup = false;
+    // How the keyring answered the last reading of the secret values; they are read once it was Open.
+    mutable Keyring::State mKeyring = Keyring::State::NoAnswer;
+    mutable bool mBolSecretsRead = false;
     QString mStrLastMessage;
     bool mBolCancelled = false;
     // The exchange whose wait a cancel ends; set only while it runs.

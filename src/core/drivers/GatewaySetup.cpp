@@ -17,6 +17,17 @@ QList<PanelRow> Rows(const GatewayEntry& entry)
     return definition == nullptr ? QList<PanelRow>() : definition->rows;
 }
 
+QStringList SecretNames(const QList<PanelRow>& rows)
+{
+    QStringList names;
+    for (const PanelRow& row : rows) {
+        if (PanelTable::Kind(row.field).secret) {
+            names.append(PanelTable::Kind(row.field).valueName);
+        }
+    }
+    return names;
+}
+
 QStringList MissingValues(const GatewayEntry& entry, const SettingLookup& value)
 {
     // The driver holds the rule; the one created here only answers, it never sends.

@@ -12,6 +12,8 @@ namespace GatewaySetup {
 QString Key(const GatewayEntry& entry);
 // The rows of the row's setup panel, in the panel's order; none for the null gateway.
 QList<PanelRow> Rows(const GatewayEntry& entry);
+// The value names of the rows that hold secrets, kept in the desktop's keyring.
+QStringList SecretNames(const QList<PanelRow>& rows);
 // The value names the row's driver cannot send without when its values hold these texts (its NeedSetup rule).
 QStringList MissingValues(const GatewayEntry& entry, const SettingLookup& value);
 

@@ -43,6 +43,7 @@ namespace ErrorNumber {
 constexpr qint32 InvalidArgument = 5;
 constexpr qint32 FileNotFound = 53;
 constexpr qint32 LibraryNotFound = 48;
+constexpr qint32 PermissionDenied = 70;
 constexpr qint32 PathFileAccess = 75;
 constexpr qint32 EntryPointNotFound = 453;
 constexpr qint32 InvalidClassString = 711;

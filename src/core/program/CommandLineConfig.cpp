@@ -48,6 +48,9 @@ constexpr qint32 Empty = 116;
 constexpr qint32 InUseLegend = 117;
 constexpr qint32 StillMissing = 118;
 constexpr qint32 SecretNotStorable = 119;
+constexpr qint32 PasswordsInSettingsFile = 143;
+constexpr qint32 PasswordsUnreadable = 145;
+constexpr qint32 InKeyring = 146;
 } // namespace Msg
 
 // What a secret value shows instead of its text, whatever its length.
@@ -82,19 +85,15 @@ const GatewayEntry& currentGateway()
     return entry != nullptr ? *entry : *GatewayCatalogue::Find(GatewayCatalogue::NullGateway);
 }
 
-// The stored text of a value; nothing when none is stored. An absent value reads as whichever default is asked for.
-std::optional<QString> storedText(const QString& key, const QString& name)
-{
-    const QString first = varnok::reg_GetSettingString(key, name, QStringLiteral("0"));
-    if (first != QStringLiteral("0") || varnok::reg_GetSettingString(key, name, QStringLiteral("1")) == first) {
-        return first;
-    }
-    return std::nullopt;
-}
-
 QString valueNameOf(const PanelRow& row)
 {
     return PanelTable::Kind(row.field).valueName;
+}
+
+// True when the keyring could not tell what it holds.
+bool keyringUnread(Keyring::State state)
+{
+    return state == Keyring::State::Locked || state == Keyring::State::NoAnswer;
 }
 
 // The value names of the row, in brackets those it can send without; message 36 when it has none.
@@ -155,19 +154,30 @@ int show()
     for (const PanelRow& row : rows) {
         width = std::max(width, valueNameOf(row).size());
     }
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(key, GatewaySetup::SecretNames(rows));
     for (const PanelRow& row : rows) {
         const PanelFieldKind& kind = PanelTable::Kind(row.field);
-        const std::optional<QString> stored = storedText(key, kind.valueName);
+        const QString& name = kind.valueName;
+        const std::optional<QString> stored = !kind.secret ? bsHelper::StoredText(key, name)
+                                              : secrets.texts.contains(name)
+                                                  ? std::optional<QString>(secrets.texts.value(name))
+                                                  : std::nullopt;
         const QString text = stored.value_or(row.defaultText);
         QString shown = text.isEmpty() ? bsLanguage::GetText(Msg::Empty) : kind.secret ? Mask : text;
-        if (!stored) {
+        if (secrets.fromKeyring.contains(name)) {
+            shown += u' ' + bsLanguage::GetText(Msg::InKeyring);
+        } else if (kind.secret && !stored && secrets.keyring && keyringUnread(*secrets.keyring)) {
+            shown = bsHelper::KeyringStateText(*secrets.keyring);
+        } else if (!stored) {
             shown += u' ' + bsLanguage::GetText(Msg::NotStored);
         }
-        lines.append(QStringLiteral("  ") + kind.valueName.leftJustified(width) + QStringLiteral("  ") + shown);
+        lines.append(QStringLiteral("  ") + name.leftJustified(width) + QStringLiteral("  ") + shown);
     }
-    // What a send would miss: the driver reads the stored values, and nothing for a value not stored.
-    const QStringList missing = GatewaySetup::MissingValues(
-        entry, [&key](const QString& name) { return varnok::reg_GetSettingString(key, name, QString()); });
+    // What a send would miss: the driver reads the stored values and the keyring's, and nothing for a value in
+    // neither.
+    const QStringList missing = GatewaySetup::MissingValues(entry, [&key, &secrets](const QString& name) {
+        return secrets.texts.value(name, varnok::reg_GetSettingString(key, name, QString()));
+    });
     if (!missing.isEmpty()) {
         lines.append(bsLanguage::GetText(Msg::StillMissing).arg(missing.join(ListSeparator)));
     }
@@ -181,6 +191,8 @@ enum class Source
     Store,
     // From the command line, or a secret read from standard input.
     Given,
+    // A secret kept as the keyring holds it.
+    Keyring,
     // A secret named alone, before it is read.
     InputToRead
 };
@@ -191,7 +203,7 @@ struct Value
     const PanelFieldKind* kind;
     QString defaultText;
     Source source = Source::Store;
-    // The text from the command line or standard input.
+    // The text from the command line or standard input, or the keyring's.
     QString given{};
 };
 
@@ -274,6 +286,35 @@ QString readSecrets(const GatewayEntry& entry, QList<Value>& values, const QList
     return {};
 }
 
+// Takes each secret that is neither named nor in the settings store (or empty there) from the keyring, so that it is
+// checked and kept as the keyring holds it. Why not, when the keyring could not tell what it holds.
+QString keepKeyringSecrets(const GatewayEntry& entry, QList<Value>& values)
+{
+    const QString key = GatewaySetup::Key(entry);
+    QStringList names;
+    for (const Value& value : std::as_const(values)) {
+        const std::optional<QString> stored = bsHelper::StoredText(key, value.kind->valueName);
+        if (value.kind->secret && value.source == Source::Store && stored.value_or(QString()).isEmpty()) {
+            names.append(value.kind->valueName);
+        }
+    }
+    if (names.isEmpty()) {
+        return {};
+    }
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(key, names);
+    const Keyring::State keyring = secrets.keyring.value_or(Keyring::State::Open);
+    if (keyringUnread(keyring)) {
+        return bsHelper::KeyringStateText(keyring) + u' ' + bsLanguage::GetText(Msg::PasswordsUnreadable);
+    }
+    for (Value& value : values) {
+        if (names.contains(value.kind->valueName) && secrets.fromKeyring.contains(value.kind->valueName)) {
+            value.source = Source::Keyring;
+            value.given = secrets.texts.value(value.kind->valueName);
+        }
+    }
+    return {};
+}
+
 // The text each value is stored with: as given, else as stored, else the panel's default, as the setup dialog's OK
 // saves it. A secret still to be read stands as a text that is not empty.
 QList<bsHelper::SettingText> textsToStore(const GatewayEntry& entry, const QList<Value>& values)
@@ -284,13 +325,14 @@ QList<bsHelper::SettingText> textsToStore(const GatewayEntry& entry, const QList
         const QString& name = value.kind->valueName;
         switch (value.source) {
         case Source::Store:
-            texts.append({key, name, varnok::reg_GetSettingString(key, name, value.defaultText)});
+            texts.append({key, name, varnok::reg_GetSettingString(key, name, value.defaultText), value.kind->secret});
             break;
         case Source::InputToRead:
-            texts.append({key, name, Mask});
+            texts.append({key, name, Mask, true});
             break;
         case Source::Given:
-            texts.append({key, name, value.given});
+        case Source::Keyring:
+            texts.append({key, name, value.given, value.kind->secret});
             break;
         }
     }
@@ -342,10 +384,15 @@ int set(const QStringList& arguments)
     }
     QList<qsizetype> readOrder;
     QString problem = takeArguments(*entry, arguments.mid(1), values, readOrder);
-    // Everything that can be checked is checked before a secret is asked for, and again once it is read.
-    if (problem.isEmpty()) {
-        problem = missingProblem(*entry, textsToStore(*entry, values));
+    if (!problem.isEmpty()) {
+        return refuse(problem);
     }
+    if (const QString unread = keepKeyringSecrets(*entry, values); !unread.isEmpty()) {
+        bsHelper::PrintLine(stderr, unread);
+        return Failed;
+    }
+    // Everything that can be checked is checked before a secret is asked for, and again once it is read.
+    problem = missingProblem(*entry, textsToStore(*entry, values));
     if (problem.isEmpty()) {
         problem = readSecrets(*entry, values, readOrder);
     }
@@ -357,13 +404,21 @@ int set(const QStringList& arguments)
     }
     QList<bsHelper::SettingText> texts = textsToStore(*entry, values);
     texts.append({clsSettings::MainKey(), QStringLiteral("Interface"), QString::number(entry->number)});
+    bsHelper::SecretPlace place = bsHelper::SecretPlace::None;
     try {
-        bsHelper::SaveSettingTexts(texts);
-    } catch (const ProgramError&) {
-        bsHelper::PrintLine(stderr, bsLanguage::GetText(Msg::SettingsNotSaved));
+        place = bsHelper::SaveSettingTexts(texts);
+    } catch (const ProgramError& error) {
+        // A keyring that stayed locked or did not answer is named; a store that failed needs no file on the terminal.
+        bsHelper::PrintLine(stderr, error.Number() == ErrorNumber::PermissionDenied
+                                        ? error.Description()
+                                        : bsLanguage::GetText(Msg::SettingsNotSaved));
         return Failed;
     }
     bsHelper::PrintLine(stdout, bsLanguage::GetText(Msg::Stored).arg(labelOf(*entry), QString::number(entry->number)));
+    if (place == bsHelper::SecretPlace::SettingsStore) {
+        bsHelper::PrintLine(stdout, bsHelper::KeyringStateText(Keyring::State::NoService) + u' ' +
+                                        bsLanguage::GetText(Msg::PasswordsInSettingsFile));
+    }
     return Done;
 }
 

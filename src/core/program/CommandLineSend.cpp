@@ -1,6 +1,7 @@
 #include "core/program/CommandLineSend.h"
 
 #include "core/drivers/GatewayCatalogue.h"
+#include "core/drivers/GatewaySetup.h"
 #include "core/gateways/iSMSGateWay.h"
 #include "core/platform/TerminationSignal.h"
 #include "core/program/SendAndLog.h"
@@ -8,6 +9,7 @@
 #include "core/services/DataFolder.h"
 #include "core/services/MessageText.h"
 #include "core/services/RecipientCheck.h"
+#include "core/services/SettingTexts.h"
 #include "core/services/SettingsStore.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
@@ -22,6 +24,7 @@ namespace {
 const QString SendSwitch = QStringLiteral("--send");
 constexpr qsizetype MaxTextLength = 160;
 constexpr qint32 CancelledMayStillArrive = 91;
+constexpr qint32 PasswordsUnreadable = 145;
 
 enum ExitCode
 {
@@ -29,6 +32,22 @@ enum ExitCode
     NotSent = 1,
     BadUsage = 2
 };
+
+// How the keyring answers for the configured gateway's secret values that the settings store does not hold; Open
+// when it holds them all, or when it was not asked.
+Keyring::State secretsKeyring()
+{
+    const GatewayEntry* entry = GatewayCatalogue::Find(Settings->Interface());
+    const QStringList names = entry != nullptr ? GatewaySetup::SecretNames(GatewaySetup::Rows(*entry)) : QStringList();
+    return names.isEmpty()
+               ? Keyring::State::Open
+               : bsHelper::ReadSecretTexts(GatewaySetup::Key(*entry), names).keyring.value_or(Keyring::State::Open);
+}
+
+QString unreadableSecrets(Keyring::State keyring)
+{
+    return bsHelper::KeyringStateText(keyring) + u' ' + bsLanguage::GetText(PasswordsUnreadable);
+}
 
 // Checks the input as the send dialog does, sends, and logs the send.
 int send(const QString& number, const QString& typed)
@@ -53,6 +72,13 @@ int send(const QString& number, const QString& typed)
         bsHelper::PrintLine(stderr, recipient.preview);
         return BadUsage;
     }
+    // Over SSH the session's keyring answers when it is reachable and unlocked; the desktop's unlock prompt cannot
+    // show there. A keyring that stays locked or does not answer sends nothing.
+    const Keyring::State keyring = secretsKeyring();
+    if (keyring == Keyring::State::Locked || keyring == Keyring::State::NoAnswer) {
+        bsHelper::PrintLine(stderr, unreadableSecrets(keyring));
+        return NotSent;
+    }
     Gateway = GatewayCatalogue::CreateConfigured(*Settings);
     const bsHelper::SendResult result = bsHelper::SendAndLog(*Gateway, recipient.number, text, false);
     // The caller reads the outcome from stdout: an outcome that cannot be printed is a failure.
@@ -62,6 +88,10 @@ int send(const QString& number, const QString& typed)
     }
     if (result.cancelled) {
         bsHelper::PrintLine(stderr, bsLanguage::GetText(CancelledMayStillArrive));
+    }
+    // Without a keyring, a secret value the gateway lacks may be one the keyring holds.
+    if (keyring == Keyring::State::NoService && Gateway->NeedSetup()) {
+        bsHelper::PrintLine(stderr, unreadableSecrets(keyring));
     }
     return result.sent ? Sent : NotSent;
 }

@@ -194,6 +194,18 @@ constexpr std::array Catalogue = {
                    u"shortcut (Help: F1).",
                    u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein "
                    u"Tastenk\u00fcrzel verwenden (Hilfe: F1)."},
+    CatalogueEntry{140, u"The keyring did not answer within %1 seconds.",
+                   u"Der Schl\u00fcsselbund hat nicht innerhalb von %1 Sekunden geantwortet."},
+    CatalogueEntry{141, u"The keyring is locked.", u"Der Schl\u00fcsselbund ist gesperrt."},
+    CatalogueEntry{142, u"No keyring can be reached.", u"Kein Schl\u00fcsselbund erreichbar."},
+    CatalogueEntry{143, u"Passwords are kept in the settings file.",
+                   u"Kennw\u00f6rter werden in der Einstellungsdatei gespeichert."},
+    CatalogueEntry{144, u"Passwords kept there are not shown and stay as they are unless new ones are typed.",
+                   u"Dort gespeicherte Kennw\u00f6rter werden nicht angezeigt und bleiben, solange keine neuen "
+                   u"eingegeben werden."},
+    CatalogueEntry{145, u"The gateway's passwords kept there cannot be read.",
+                   u"Die dort gespeicherten Kennw\u00f6rter des Gateways sind nicht lesbar."},
+    CatalogueEntry{146, u"(in the keyring)", u"(im Schl\u00fcsselbund)"},
     CatalogueEntry{160, u"Keyboard shortcut\u2026", u"Tastenk\u00fcrzel\u2026"},
     CatalogueEntry{
         161, u"Lets the desktop bind keys that open the send dialog with the selected number",

@@ -8,6 +8,7 @@ namespace {
 
 using GetSettingString = BSTR (*)(BSTR*, BSTR*, BSTR*);
 using SaveSettingString = int32_t (*)(BSTR*, BSTR*, BSTR*);
+using DeleteSetting = int32_t (*)(BSTR*, BSTR*);
 using CheckSettingsStore = int32_t (*)();
 
 struct Library
@@ -15,6 +16,7 @@ struct Library
     SharedLibrary file{QStringLiteral("libvarnok.so"), QStringLiteral("varnok")};
     GetSettingString get = file.resolve<GetSettingString>("reg_GetSettingString");
     SaveSettingString save = file.resolve<SaveSettingString>("reg_SaveSettingString");
+    DeleteSetting remove = file.resolve<DeleteSetting>("reg_DeleteSetting");
     CheckSettingsStore check = file.resolve<CheckSettingsStore>("reg_CheckSettingsStore");
 };
 
@@ -68,6 +70,14 @@ qint32 reg_SaveSettingString(const QString& key, const QString& name, const QStr
     AnsiArgument nameArgument(name);
     AnsiArgument textArgument(text);
     return lib.save(keyArgument.address(), nameArgument.address(), textArgument.address());
+}
+
+qint32 reg_DeleteSetting(const QString& key, const QString& name)
+{
+    const Library& lib = library();
+    AnsiArgument keyArgument(key);
+    AnsiArgument nameArgument(name);
+    return lib.remove(keyArgument.address(), nameArgument.address());
 }
 
 qint32 reg_CheckSettingsStore()

@@ -12,6 +12,8 @@ namespace varnok {
 QString reg_GetSettingString(const QString& key, const QString& name, const QString& defaultText);
 // 0 when stored, 1 when the value could not be written.
 qint32 reg_SaveSettingString(const QString& key, const QString& name, const QString& text);
+// 0 when the value is gone from the store, without a trace in its files; 1 when it could not be deleted.
+qint32 reg_DeleteSetting(const QString& key, const QString& name);
 // 0 when the settings store can be read or is new, else the Windows error code why it cannot be.
 qint32 reg_CheckSettingsStore();
 

@@ -1,5 +1,6 @@
 #include "gui/setup/ctrProviderSetup.h"
 
+#include "core/drivers/GatewaySetup.h"
 #include "core/services/SettingTexts.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/clsSettings.h"
@@ -20,8 +21,10 @@ namespace {
 
 // Room beside the text of the URL field, in twips.
 constexpr int UrlMarginTwips = 240;
-// Message number.
+// Message numbers.
 constexpr qint32 UrlHint = 78;
+constexpr qint32 PasswordsInSettingsFile = 143;
+constexpr qint32 PasswordsKeptUnshown = 144;
 
 QLineEdit* createField(PanelField field, QWidget* parent)
 {
@@ -34,7 +37,7 @@ QLineEdit* createField(PanelField field, QWidget* parent)
 } // namespace
 
 ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QString& subkey, QWidget* parent)
-    : SetupPanel(parent), mStrSubkey(subkey)
+    : SetupPanel(parent), mStrSubkey(subkey), mSecretNames(GatewaySetup::SecretNames(definition.rows))
 {
     auto* rows = new QFormLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +67,11 @@ ctrProviderSetup::ctrProviderSetup(const PanelDefinition& definition, const QStr
             AddUrlHint(rows, field, panelRow.defaultText);
         }
     }
+    mKeyringNotice = new QLabel(this);
+    mKeyringNotice->setObjectName(QStringLiteral("lblKeyring"));
+    mKeyringNotice->setTextFormat(Qt::PlainText);
+    mKeyringNotice->hide();
+    rows->addRow(mKeyringNotice);
 }
 
 void ctrProviderSetup::AddUrlHint(QFormLayout* rows, QLineEdit* field, const QString& defaultUrl)
@@ -122,21 +130,44 @@ void ctrProviderSetup::Init()
 
 void ctrProviderSetup::ShowData()
 {
+    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(mStrKeyPath, mSecretNames);
     for (const Row& row : std::as_const(mRows)) {
-        ui::SetWholeText(row.field, varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName, row.defaultText));
+        ui::SetWholeText(row.field, row.kind->secret ? secrets.texts.value(row.kind->valueName, row.defaultText)
+                                                     : varnok::reg_GetSettingString(mStrKeyPath, row.kind->valueName,
+                                                                                    row.defaultText));
         // Shown from its beginning, as a long URL is read.
         row.field->setCursorPosition(0);
     }
     if (mUrlField != nullptr) {
         ShowUrlHint();
     }
+    mBolSecretsUnread = secrets.keyring == Keyring::State::Locked || secrets.keyring == Keyring::State::NoAnswer;
+    // With the secrets all in the store the keyring was not asked; the notice still tells where a save puts them.
+    ShowKeyringNotice(mSecretNames.isEmpty() ? Keyring::State::Open
+                      : secrets.keyring      ? *secrets.keyring
+                                             : Keyring::Instance().Check());
+}
+
+void ctrProviderSetup::ShowKeyringNotice(Keyring::State keyring)
+{
+    QString notice;
+    if (keyring == Keyring::State::NoService) {
+        notice = bsHelper::KeyringStateText(keyring) + u' ' + bsLanguage::GetText(PasswordsInSettingsFile);
+    } else if (mBolSecretsUnread) {
+        notice = bsHelper::KeyringStateText(keyring) + u' ' + bsLanguage::GetText(PasswordsKeptUnshown);
+    }
+    mKeyringNotice->setText(notice);
+    mKeyringNotice->setVisible(!notice.isEmpty());
 }
 
 void ctrProviderSetup::SaveData()
 {
     QList<bsHelper::SettingText> values;
     for (const Row& row : std::as_const(mRows)) {
-        values.append({mStrKeyPath, row.kind->valueName, row.field->text()});
+        if (row.kind->secret && mBolSecretsUnread && !row.field->isModified()) {
+            continue;
+        }
+        values.append({mStrKeyPath, row.kind->valueName, row.field->text(), row.kind->secret});
     }
     bsHelper::SaveSettingTexts(values);
 }

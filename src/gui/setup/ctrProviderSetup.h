@@ -1,8 +1,10 @@
 #pragma once
 // The setup panel of a provider gateway, built from its row of the panel table: one labelled text field per
-// setting, stored under the gateway's settings subkey with the value names the drivers read.
+// setting, stored under the gateway's settings subkey with the value names the drivers read; the secret ones in the
+// desktop's keyring. A line under the fields tells when the keyring cannot take them or cannot give them.
 
 #include "core/drivers/PanelTable.h"
+#include "core/platform/Keyring.h"
 #include "gui/setup/SetupPanel.h"
 
 class QFormLayout;
@@ -15,9 +17,12 @@ public:
     ctrProviderSetup(const PanelDefinition& definition, const QString& subkey, QWidget* parent = nullptr);
 
     void Init() override;
+    // Fills the fields, the secret ones from the settings store or the keyring, and says under them when the
+    // keyring cannot be used.
     void ShowData() override;
-    // Writes the rows in order. When a write fails, the values already written get their earlier texts back and
-    // a ProgramError is raised, so a failed save leaves the settings as they were.
+    // Writes the rows, the secret ones to the keyring when there is one. A secret the keyring could not show is
+    // written only when something was typed into its field. When a write fails, the values already written get their
+    // earlier texts back and a ProgramError is raised, so a failed save leaves the settings as they were.
     void SaveData() override;
 
 protected:
@@ -29,6 +34,7 @@ private:
     // The host of the URL field when it is a placeholder; empty otherwise.
     QString PlaceholderHost() const;
     void ShowUrlHint();
+    void ShowKeyringNotice(Keyring::State keyring);
 
     struct Row
     {
@@ -39,8 +45,12 @@ private:
     };
 
     QString mStrSubkey;
+    QStringList mSecretNames;
     QString mStrKeyPath;
     QList<Row> mRows;
     QLineEdit* mUrlField = nullptr;
     QLabel* mUrlHint = nullptr;
+    QLabel* mKeyringNotice = nullptr;
+    // True when the keyring could not give the secret values it may hold.
+    bool mBolSecretsUnread = false;
 };
