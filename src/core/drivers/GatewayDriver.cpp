@@ -62,15 +62,21 @@ QString encodeUnlessPlain(const QString& text)
 
 } // namespace
 
-GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(subkey), mProfile(std::move(profile))
+GatewayDriver::GatewayDriver(const SettingValues& values, Profile profile) : mProfile(std::move(profile))
 {
-    ReadUrl();
-    ReadSettings();
+    ReadUrl(values);
+    ReadSettings(values);
 }
 
-void GatewayDriver::ReadUrl()
+SettingValues GatewayDriver::StoredValues(const QString& subkey)
 {
-    mServer = bsHelper::ParseServiceUrl(ReadSetting(QStringLiteral("URL")));
+    const QString key = clsSettings::MainKey() + QLatin1Char('\\') + subkey;
+    return [key](const QString& name) { return varnok::reg_GetSettingString(key, name, QString()); };
+}
+
+void GatewayDriver::ReadUrl(const SettingValues& values)
+{
+    mServer = bsHelper::ParseServiceUrl(values(QStringLiteral("URL")));
     mStrPath = mServer.path;
     // The root path keeps its "/": a request target is never empty.
     if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
@@ -78,27 +84,22 @@ void GatewayDriver::ReadUrl()
     }
 }
 
-void GatewayDriver::ReadSettings()
+void GatewayDriver::ReadSettings(const SettingValues& values)
 {
-    mStrAccount = ReadSetting(QStringLiteral("Account"));
-    mStrLogin = ReadSetting(QStringLiteral("Login"));
+    mStrAccount = values(QStringLiteral("Account"));
+    mStrLogin = values(QStringLiteral("Login"));
     // A default URL whose placeholder host was never replaced is not set up either.
     mBolNeedSetup = mServer.host.isEmpty() || bsHelper::IsPlaceholderHost(mServer.hostName) || mStrAccount.isEmpty() ||
                     mStrLogin.isEmpty();
     if (mProfile.hasPort) {
-        mLngPort = bsHelper::LeadingInteger(ReadSetting(QStringLiteral("Port")));
+        mLngPort = bsHelper::LeadingInteger(values(QStringLiteral("Port")));
         mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
     }
     for (const Setting& setting : mProfile.settings) {
-        const QString value = ReadSetting(setting.name);
+        const QString value = values(setting.name);
         mValues.insert(setting.name, value);
         mBolNeedSetup = mBolNeedSetup || (setting.required && value.isEmpty());
     }
-}
-
-QString GatewayDriver::ReadSetting(const QString& name) const
-{
-    return varnok::reg_GetSettingString(clsSettings::MainKey() + QLatin1Char('\\') + mSubkey, name, QString());
 }
 
 RequestText GatewayDriver::Value(const QString& name) const

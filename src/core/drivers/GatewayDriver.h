@@ -1,9 +1,9 @@
 #pragma once
-// What all HTTP gateway drivers share: the access data read once at creation from the gateway's settings subkey
-// (which the catalogue row hands over), the refusal when data is missing, one request per recipient or one for
-// all, the request heads, and the exchange with its transport and status-line messages. A driver file holds only
-// its profile (names, path rule, head, end rule, extra settings), what it puts into the request and how it judges
-// a "200" answer.
+// What all HTTP gateway drivers share: the access data read once at creation from the values of the gateway's
+// settings subkey (which the catalogue reads from the settings store), the refusal when data is missing, one request
+// per recipient or one for all, the request heads, and the exchange with its transport and status-line messages. A
+// driver file holds only its profile (names, path rule, head, end rule, extra settings), what it puts into the request
+// and how it judges a "200" answer.
 
 #include "core/drivers/RequestText.h"
 #include "core/gateways/iSMSGateWay.h"
@@ -13,6 +13,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+// The values of a gateway's settings subkey by name ("URL", "Account", "Login", "Port" and the settings of the
+// driver's profile), an absent one empty. A driver reads them once, at creation, so its requests and verdicts are
+// functions of these values (and of the language): the program reads them from the settings store
+// (GatewayDriver::StoredValues), a test or fuzz target hands them over as they are.
+using SettingValues = std::function<QString(const QString& name)>;
 
 class GatewayDriver : public iSMSGateWay
 {
@@ -42,6 +50,9 @@ public:
     // The verdict on a complete answer: a status other than "200" is refused with message 35 and the status text,
     // a "200" answer is judged by the driver's rule. Secrets the gateway echoes are masked in the message.
     Verdict JudgeAnswer(const QString& answer) const;
+
+    // The values stored under the subkey of the program's key, each read when the driver asks for it.
+    static SettingValues StoredValues(const QString& subkey);
 
 protected:
     // What happens to the trailing "/" of the URL's path.
@@ -93,7 +104,7 @@ protected:
         RequestText body{};
     };
 
-    GatewayDriver(const QString& subkey, Profile profile);
+    GatewayDriver(const SettingValues& values, Profile profile);
 
     virtual Content Compose(const QStringList& numbers, const QString& text) const = 0;
     // Judges an answer whose status is "200".
@@ -133,15 +144,13 @@ protected:
     static bool MentionsError(const QString& text);
 
 private:
-    void ReadUrl();
-    void ReadSettings();
-    QString ReadSetting(const QString& name) const;
+    void ReadUrl(const SettingValues& values);
+    void ReadSettings(const SettingValues& values);
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const RequestText& request);
     // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
     QStringList SecretValues() const;
 
-    QString mSubkey;
     Profile mProfile;
     // Where the requests go, as the URL setting names it; its path is mStrPath.
     bsHelper::ServiceUrl mServer;

@@ -174,19 +174,27 @@ void ActivationServer::readRequest(int connection)
     }
     if (received > 0) {
         caller.received.append(buffer, received);
-        if (caller.received.size() < Request.size()) {
-            return;
-        }
     }
-    const bool asked = caller.received.startsWith(Request);
+    const std::optional<bool> asked = activationAsked(caller.received, received <= 0);
+    if (!asked) {
+        return;
+    }
     // The notifier is deleted later: this runs inside its own signal.
     caller.notifier->setEnabled(false);
     caller.notifier.release()->deleteLater();
     mCallers.erase(connection);
     ::close(connection);
-    if (asked) {
+    if (*asked) {
         mOnActivation();
     }
+}
+
+std::optional<bool> ActivationServer::activationAsked(const QByteArray& received, bool ended)
+{
+    if (!ended && received.size() < Request.size()) {
+        return std::nullopt;
+    }
+    return received.startsWith(Request);
 }
 
 bool ActivationServer::requestActivation(const QString& title, int timeoutMs)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 class QSocketNotifier;
@@ -29,6 +30,9 @@ public:
     // Asks the instance listening under title to bring its window to the front; false when none answered.
     static bool requestActivation(const QString& title, int timeoutMs = 500);
     static QString socketPath(const QString& title);
+    // What the bytes a caller sent so far ask for: nothing while more may follow that completes a request (the caller
+    // has not ended), else whether they asked for the window.
+    static std::optional<bool> activationAsked(const QByteArray& received, bool ended);
 
 private:
     // A second start's connection until its request is complete.
