@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -122,13 +123,19 @@ void checkCodePage(const QString& text, std::string_view bytes)
 // ("/" as E0 80 AF) must not smuggle in a "/" or a NUL that was not there.
 void checkUtf8(std::string_view utf8)
 {
-    const std::string ansi = cp1252::fromUtf8(utf8);
-    for (int ch = 0; ch < 128; ++ch) {
-        if (ch != '?') {
-            fuzz::check(std::count(ansi.begin(), ansi.end(), ch) <= std::count(utf8.begin(), utf8.end(), ch),
-                        "utf-8: no ASCII character appears that the input does not hold");
+    std::array<size_t, 128> surplus{};
+    for (const char byte : cp1252::fromUtf8(utf8)) {
+        if (static_cast<unsigned char>(byte) < 128 && byte != '?') {
+            ++surplus[static_cast<unsigned char>(byte)];
         }
     }
+    for (const char byte : utf8) {
+        if (static_cast<unsigned char>(byte) < 128 && surplus[static_cast<unsigned char>(byte)] > 0) {
+            --surplus[static_cast<unsigned char>(byte)];
+        }
+    }
+    fuzz::check(std::all_of(surplus.begin(), surplus.end(), [](size_t count) { return count == 0; }),
+                "utf-8: no ASCII character appears that the input does not hold");
 }
 
 } // namespace
