@@ -29,6 +29,7 @@
 #include "core/drivers/gwVFirstCom.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/globals.h"
+#include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 #include "core/transport/SecretMask.h"
 
@@ -93,8 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bsHelper::ParseStatusLine(answer, code, statusText);
     fuzz::check(!verdict.accepted || code == QStringLiteral("200"), "only a 200 answer can be an acceptance");
     fuzz::check(!verdict.message.isEmpty(), "every verdict says something");
-    fuzz::check(password.size() < bsHelper::MinEchoLength || password.contains(u'*') ||
-                    !verdict.message.contains(password),
-                "an echoed password never shows");
+    // A password with a "*" could be made up again of the stars that hide it.
+    if (password.size() >= bsHelper::MinEchoLength && !password.contains(u'*')) {
+        for (const QString& form : {password, bsHelper::UrlEncode(password), bsHelper::CharRefEncode(password)}) {
+            fuzz::check(!verdict.message.contains(form), "an echoed password never shows, as it is or encoded");
+        }
+    }
     return 0;
 }

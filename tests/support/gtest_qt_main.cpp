@@ -7,6 +7,15 @@ namespace testenv {
 void setUpProcess();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build's leak check counts no memory that the C library keeps on purpose: newlocale(3) keeps the list
+// of locale folders it searched for a locale that is not installed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+#endif
+
 int main(int argc, char* argv[])
 {
     testenv::setUpProcess();
