@@ -1,11 +1,28 @@
 // The reader of the activation socket: the bytes a second start (or anything else that can reach the socket) sends,
-// in pieces of any size, until the reader has its answer.
+// arriving in pieces of any size, and the line a second start makes of a request.
 //
-// Input: the sizes of the pieces the bytes arrive in (one byte each, 1 to 16 bytes, the size of the reader's
-// buffer), then the bytes; a caller that ends without sending enough ends the last piece.
+// Input: the sizes of the pieces the bytes arrive in (one byte each, 1 to 256 bytes), then the bytes.
 
 #include "FuzzText.h"
 #include "core/platform/ActivationServer.h"
+
+namespace {
+
+bool sameRequest(const ActivationRequest& a, const ActivationRequest& b)
+{
+    return a.kind == b.kind && a.link == b.link;
+}
+
+// A request travels as one line and reads back as it was sent.
+void checkRoundTrip(const ActivationRequest& request)
+{
+    const QByteArray line = ActivationServer::encodeRequest(request);
+    fuzz::check(line.endsWith('\n') && line.count('\n') == 1, "a request travels as one line");
+    const std::optional<ActivationRequest> read = ActivationServer::decodeRequest(line);
+    fuzz::check(read && sameRequest(*read, request), "a request reads back as it was sent");
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,18 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view pieces = fields.next();
     const QByteArray sent = fuzz::bytes(fields.rest());
 
+    // The reader decides once a line is complete, or when the caller ends.
     QByteArray received;
-    std::optional<bool> asked;
-    for (size_t piece = 0; !asked && received.size() < sent.size(); ++piece) {
-        const qsizetype length = piece < pieces.size() ? static_cast<unsigned char>(pieces[piece]) % 16 + 1 : 16;
+    for (size_t piece = 0; received.size() < sent.size() && !received.contains('\n'); ++piece) {
+        const qsizetype length = piece < pieces.size() ? static_cast<unsigned char>(pieces[piece]) + 1 : 256;
         received.append(sent.mid(received.size(), length));
-        asked = ActivationServer::activationAsked(received, false);
     }
-    if (!asked) {
-        asked = ActivationServer::activationAsked(received, true);
+    const std::optional<ActivationRequest> request = ActivationServer::decodeRequest(received);
+    fuzz::check(!request || received.contains('\n'), "only a whole line is a request");
+    if (request) {
+        checkRoundTrip(*request);
     }
-    fuzz::check(asked.has_value(), "a caller that ended has its answer");
-    fuzz::check(*asked == sent.startsWith("ACTIVATE\n"), "the window is asked for exactly by the request");
-    fuzz::check(received.size() <= 9 + 15, "the reader stops soon after a request's length");
+
+    // Whatever link a second start was given, up to the length the line carries.
+    checkRoundTrip({ActivationRequest::Kind::OpenLink, QString::fromUtf8(sent.left(4096))});
+    checkRoundTrip({});
     return 0;
 }

@@ -38,9 +38,9 @@
 
 namespace {
 
-using Make = std::unique_ptr<GatewayDriver> (*)(const SettingValues&);
+using Make = std::unique_ptr<GatewayDriver> (*)(const SettingLookup&);
 
-template <typename Driver> std::unique_ptr<GatewayDriver> make(const SettingValues& values)
+template <typename Driver> std::unique_ptr<GatewayDriver> make(const SettingLookup& values)
 {
     return std::make_unique<Driver>(values);
 }

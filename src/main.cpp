@@ -1,4 +1,5 @@
 #include "core/platform/ProgramFile.h"
+#include "core/program/CommandLineConfig.h"
 #include "core/program/CommandLineHelp.h"
 #include "core/program/CommandLineSend.h"
 #include "core/program/WindowedProgram.h"
@@ -36,6 +37,11 @@ int main(int argc, char* argv[])
     if (CommandLineSend::IsRequested(firstArgument)) {
         QCoreApplication app(argc, argv);
         return CommandLineSend::Run(app.arguments().mid(1));
+    }
+    // The gateway setup from the command line needs no display either.
+    if (CommandLineConfig::IsRequested(firstArgument)) {
+        QCoreApplication app(argc, argv);
+        return CommandLineConfig::Run(app.arguments().mid(2));
     }
     // Answered without a window, so without a display too.
     if (CommandLineHelp::IsRequested(firstArgument)) {

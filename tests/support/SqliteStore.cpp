@@ -41,4 +41,24 @@ void AllowWrites()
     execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_INSERT; DROP TRIGGER IF EXISTS refuse_UPDATE;"));
 }
 
+QStringList Values()
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(registryStoreFile(Hive::CurrentUser).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT key || ', ' || name || ', ' || type || ', ' || hex(data) FROM registry_values "
+                                 "ORDER BY key, name COLLATE BINARY",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
 } // namespace SqliteStore

@@ -80,3 +80,36 @@ TEST_F(CaptureDialogTest, ThreeEmptyAttemptsOpenTheSendDialogAsItIs)
     EXPECT_TRUE(openSendDialog()->txRecipient()->text().isEmpty());
     EXPECT_EQ(mDesktop->journal.count(QStringLiteral("copy")), 3);
 }
+
+// A "tel:" or "sms:" link handed to the program fills the send dialog as a capture does, with the link's text.
+TEST_F(CaptureDialogTest, ALinkFillsTheDialogTakesTheFirstRecipientAndCutsTheText)
+{
+    mainWindow()->ShowPhoneLink(QStringLiteral("sms:+41-79-123-45-67,+4917012345678?body=") +
+                                QString(200, QLatin1Char('a')));
+    ASSERT_TRUE(dialogShowsRecipient(QStringLiteral("+41791234567")));
+    frmSMSSender* dialog = openSendDialog();
+    EXPECT_EQ(dialog->txMessage()->text(), QString(160, QLatin1Char('a')));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblShortened"))->isVisible());
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("lblNumberPreview"));
+    EXPECT_EQ(preview->text(), QStringLiteral("+41 79 123 45 67  \u00b7  first of 2 recipients in the link"));
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    // The note goes with the user's first change of the number.
+    dialog->txRecipient()->setFocus();
+    QTest::keyClick(dialog->txRecipient(), Qt::Key_Backspace);
+    EXPECT_FALSE(preview->text().contains(QStringLiteral("recipients"))) << preview->text().toStdString();
+}
+
+TEST_F(CaptureDialogTest, ALinkWithoutANumberThatCanBeSentOpensTheDialogAndRefusesIt)
+{
+    const char* links[] = {"tel:", "sms:?body=Hi", "tel:abc", "sms:1?body=Hi", "tel:%00%FF"};
+    for (const char* link : links) {
+        mBoxes.clear();
+        mainWindow()->ShowPhoneLink(QString::fromUtf8(link));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !mBoxes.isEmpty(); }, 5000)) << link;
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Not a valid number!")}) << link;
+        ASSERT_NE(openSendDialog(), nullptr) << link;
+        EXPECT_EQ(QApplication::focusWidget(), openSendDialog()->txRecipient()) << link;
+    }
+    EXPECT_EQ(openSendDialog()->txMessage()->text(), QStringLiteral("Hi"));
+}

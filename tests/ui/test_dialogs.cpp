@@ -11,11 +11,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -77,35 +77,28 @@ TEST_F(LanguageDialogTest, ClosingChangesNothing)
     EXPECT_EQ(CurrentLanguage, bsLanguage::German);
 }
 
-TEST_F(LanguageDialogTest, HelpOpensTheFileOfTheCurrentLanguage)
+TEST_F(LanguageDialogTest, HelpOpensThePageOfTheCurrentLanguage)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    // Without help files nothing opens.
+    // The pages beside this test program, as the build folder holds them.
+    QStringList pages;
     for (const qint32 language : {bsLanguage::German, bsLanguage::English}) {
         CurrentLanguage = language;
-        QFile::remove(bsHelper::HelpFilePath());
+        pages.append(bsHelper::HelpFilePath());
         bsHelper::ShowHelp();
     }
-    EXPECT_TRUE(catcher.urls.isEmpty());
-
-    QStringList helpFiles;
-    for (const qint32 language : {bsLanguage::German, bsLanguage::English}) {
-        CurrentLanguage = language;
-        QFile file(bsHelper::HelpFilePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        helpFiles.append(file.fileName());
-        bsHelper::ShowHelp();
-    }
+    // A page that is not there opens nothing.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    bsHelper::OpenHelpPage(folder.filePath(QStringLiteral("en/index.html")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    for (const QString& file : std::as_const(helpFiles)) {
-        QFile::remove(file);
-    }
 
     ASSERT_EQ(catcher.urls.size(), 2);
-    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/ui_testsDe.CHM")));
-    EXPECT_EQ(catcher.urls[1].toLocalFile(), helpFiles[1]);
-    EXPECT_TRUE(helpFiles[1].endsWith(QStringLiteral("/ui_tests.CHM")));
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), pages[0]);
+    EXPECT_TRUE(pages[0].endsWith(QStringLiteral("/help/de/index.html"))) << qPrintable(pages[0]);
+    EXPECT_EQ(catcher.urls[1].toLocalFile(), pages[1]);
+    EXPECT_TRUE(pages[1].endsWith(QStringLiteral("/help/en/index.html"))) << qPrintable(pages[1]);
 }
 
 TEST(QtMessageBoxes, BoxesCarryTheTitleAndTheAnswer)

@@ -1,7 +1,6 @@
 // The main window driven through its real widgets, offscreen.
 
 #include "core/gateways/iSMSGateWay.h"
-#include "core/services/StartupHelpers.h"
 #include "core/services/bsLanguage.h"
 #include "gui/windows/clsSystray.h"
 #include "gui/windows/frSwitchLanguage.h"
@@ -14,7 +13,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,24 +358,6 @@ TEST_F(MainWindowTest, ASaveTheStoreRefusesShowsTheErrorBoxAndLogsTheErrorLine)
         TearDown();
         SetUp();
     }
-}
-
-TEST_F(MainWindowTest, F1OpensTheHelpFileWithoutTakingTheKey)
-{
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    frmMain* window = start();
-    QApplication::setActiveWindow(window);
-    QFile help(bsHelper::HelpFilePath());
-    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-    auto* field = control<QLineEdit>(window, "txCountryCode");
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_F1);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    help.remove();
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0].toLocalFile(), help.fileName());
-    EXPECT_TRUE(mBoxes.isEmpty());
 }
 
 TEST_F(MainWindowTest, ALoadWithoutAGatewayDriverIsLoggedAndShownOnce)

@@ -132,6 +132,9 @@ TEST_F(SendDialogTest, TheCountShowsWhatGoesOutAndSaysWhenAnInsertionWasShortene
         EXPECT_EQ(count->text(), QStringLiteral("160 / 160"));
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->text(), shortened);
+        // Beside the count, clear of it and of the buttons.
+        EXPECT_GT(notice->x(), count->geometry().right() + 4);
+        EXPECT_LT(notice->geometry().right(), dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->x());
         QTest::keyClick(message, Qt::Key_Backspace);
         EXPECT_FALSE(notice->isVisible());
 

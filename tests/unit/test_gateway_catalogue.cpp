@@ -1,4 +1,5 @@
 #include "core/drivers/GatewayCatalogue.h"
+#include "core/drivers/GatewaySetup.h"
 #include "core/gateways/GWNoGateway.h"
 #include "core/services/clsSettings.h"
 #include "core/services/varnokbinding.h"
@@ -113,4 +114,28 @@ TEST(GWNoGateway, RefusesEverySendWithItsFixedText)
     GWNoGateway none;
     EXPECT_FALSE(none.SendManySms({}, QString(), false));
     EXPECT_EQ(none.LastMessage(), QStringLiteral("Sorry, cannot send any SMS!"));
+}
+
+// The rules the setup panel's fields and the command line's gateway setup share.
+TEST(GatewaySetup, TypedValuesMeetThePortRangeAndTheTypingLimit)
+{
+    struct Case
+    {
+        PanelField field;
+        const char* text;
+        GatewaySetup::TypedProblem problem;
+    };
+    using P = GatewaySetup::TypedProblem;
+    const Case cases[] = {
+        {PanelField::Port, "1", P::None},         {PanelField::Port, "65535", P::None},
+        {PanelField::Port, "0080", P::None},      {PanelField::Port, "0", P::NotAPort},
+        {PanelField::Port, "65536", P::NotAPort}, {PanelField::Port, "99999999999", P::NotAPort},
+        {PanelField::Port, "", P::NotAPort},      {PanelField::Port, " 80", P::NotAPort},
+        {PanelField::Port, "+80", P::NotAPort},   {PanelField::Port, "8O", P::NotAPort},
+        {PanelField::Route, "12", P::None},       {PanelField::Route, "123", P::TooLong},
+        {PanelField::Route, "", P::None},         {PanelField::Account, "any text of any length at all", P::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GatewaySetup::CheckTyped(PanelTable::Kind(c.field), QString::fromUtf8(c.text)), c.problem) << c.text;
+    }
 }

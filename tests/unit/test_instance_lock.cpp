@@ -120,7 +120,7 @@ TEST(InstanceLock, ARestartedProcessTakesTheLockOnceItIsFree)
 TEST(ActivationServer, ASecondStartReachesTheFirstInstance)
 {
     const QString title = uniqueName();
-    EXPECT_FALSE(ActivationServer::requestActivation(title, 100));
+    EXPECT_FALSE(ActivationServer::requestActivation(title, {}, 100));
 
     // A socket file left behind by a crashed instance does not stop the next one.
     QFile stale(ActivationServer::socketPath(title));
@@ -128,7 +128,7 @@ TEST(ActivationServer, ASecondStartReachesTheFirstInstance)
     stale.close();
 
     int requests = 0;
-    ActivationServer server(title, [&requests] { ++requests; });
+    ActivationServer server(title, [&requests](const ActivationRequest&) { ++requests; });
     ASSERT_TRUE(server.listen());
     EXPECT_TRUE(ActivationServer::requestActivation(title));
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
@@ -141,7 +141,7 @@ TEST(ActivationServer, OnlyACompleteRequestActivates)
 {
     const QString title = uniqueName();
     int requests = 0;
-    ActivationServer server(title, [&requests] { ++requests; });
+    ActivationServer server(title, [&requests](const ActivationRequest&) { ++requests; });
     ASSERT_TRUE(server.listen());
     EXPECT_EQ(QFileInfo(ActivationServer::socketPath(title)).permissions() &
                   (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
@@ -173,19 +173,73 @@ TEST(ActivationServer, TheSocketGoesWithItsOwnServerOnly)
 {
     const QString title = uniqueName();
     {
-        ActivationServer server(title, [] {});
+        ActivationServer server(title, [](const ActivationRequest&) {});
         ASSERT_TRUE(server.listen());
         EXPECT_TRUE(QFile::exists(ActivationServer::socketPath(title)));
     }
     EXPECT_FALSE(QFile::exists(ActivationServer::socketPath(title)));
-    EXPECT_FALSE(ActivationServer::requestActivation(title, 100));
+    EXPECT_FALSE(ActivationServer::requestActivation(title, {}, 100));
 
-    auto old = std::make_unique<ActivationServer>(title, [] {});
+    auto old = std::make_unique<ActivationServer>(title, [](const ActivationRequest&) {});
     ASSERT_TRUE(old->listen());
     int requests = 0;
-    ActivationServer newer(title, [&requests] { ++requests; });
+    ActivationServer newer(title, [&requests](const ActivationRequest&) { ++requests; });
     ASSERT_TRUE(newer.listen());
     old.reset();
     EXPECT_TRUE(ActivationServer::requestActivation(title));
     EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
+}
+
+// A second start started with a phone link hands it over whole: escapes, line breaks and letters of any script
+// arrive as they were given, and a link longer than any phone link is cut rather than dropped.
+TEST(ActivationServer, ALinkArrivesAsItWasGiven)
+{
+    const QString title = uniqueName();
+    QList<ActivationRequest> received;
+    ActivationServer server(title, [&received](const ActivationRequest& request) { received.append(request); });
+    ASSERT_TRUE(server.listen());
+
+    const QString links[] = {
+        QStringLiteral("sms:+41791234567?body=Gr%C3%BC%C3%9Fe%0Aaus%20Z\u00fcrich"),
+        QStringLiteral("tel:+41 79\n123"),
+        QStringLiteral("sms:+41791234567?body=") + QString(20000, QChar(0x20AC)),
+    };
+    for (const QString& link : links) {
+        ASSERT_TRUE(ActivationServer::requestActivation(title, {ActivationRequest::Kind::OpenLink, link}));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return received.size() == 3; }, 5000));
+    EXPECT_EQ(received[0].kind, ActivationRequest::Kind::OpenLink);
+    EXPECT_EQ(received[0].link, links[0]);
+    EXPECT_EQ(received[1].link, links[1]);
+    EXPECT_EQ(received[2].link, links[2].left(4096));
+}
+
+TEST(ActivationServer, OnlyWholeKnownLinesAreRequests)
+{
+    struct Case
+    {
+        QByteArray received;
+        std::optional<ActivationRequest::Kind> kind;
+        QString link;
+    };
+    const Case cases[] = {
+        {"ACTIVATE\n", ActivationRequest::Kind::Show, {}},
+        {"ACTIVATE\nOPEN tel:1\n", ActivationRequest::Kind::Show, {}},
+        {"OPEN tel%3A%2B41\n", ActivationRequest::Kind::OpenLink, QStringLiteral("tel:+41")},
+        {"OPEN \n", ActivationRequest::Kind::OpenLink, {}},
+        {"ACTIVATE", std::nullopt, {}},
+        {"ACTIVATE \n", std::nullopt, {}},
+        {"OPEN tel:1", std::nullopt, {}},
+        {"open tel:1\n", std::nullopt, {}},
+        {"\n", std::nullopt, {}},
+        {QByteArray("OPEN ") + QByteArray(70 * 1024, 'a') + '\n', std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ActivationRequest> request = ActivationServer::decodeRequest(c.received);
+        ASSERT_EQ(request.has_value(), c.kind.has_value()) << c.received.left(40).constData();
+        if (request) {
+            EXPECT_EQ(request->kind, *c.kind);
+            EXPECT_EQ(request->link, c.link);
+        }
+    }
 }

@@ -147,14 +147,49 @@ TEST_F(RestartTest, AFailureThatCannotEvenBeLoggedIsSwallowed)
     EXPECT_NO_THROW(bsHelper::Restart());
 }
 
-TEST(StartupHelpers, HelpFileFollowsTheLanguage)
+TEST(StartupHelpers, HelpPageFollowsTheLanguageBesideTheProgramOrInstalled)
 {
-    // The help file sits beside the program file, which here is this test program.
-    const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/unit_tests");
+    // An installation keeps the program in usr/lib/pelmora and the pages in usr/share/pelmora/help; the build folder
+    // keeps them in "help" beside the program.
+    struct Case
+    {
+        const char* layout;
+        bool besideProgram;
+        bool installed;
+        qint32 language;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"installed, German", false, true, bsLanguage::German, "usr/share/pelmora/help/de/index.html"},
+        {"installed, English", false, true, bsLanguage::English, "usr/share/pelmora/help/en/index.html"},
+        {"installed, no language chosen", false, true, 0, "usr/share/pelmora/help/en/index.html"},
+        {"beside the program, German", true, true, bsLanguage::German, "usr/lib/pelmora/help/de/index.html"},
+        {"beside the program, English", true, false, bsLanguage::English, "usr/lib/pelmora/help/en/index.html"},
+        // Nothing to open: ShowHelp then shows nothing.
+        {"no pages at all", false, false, bsLanguage::German, "usr/share/pelmora/help/de/index.html"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString program = root.filePath(QStringLiteral("usr/lib/pelmora"));
+        ASSERT_TRUE(QDir().mkpath(program));
+        if (c.besideProgram) {
+            ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/help")));
+        }
+        if (c.installed) {
+            ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("usr/share/pelmora/help"))));
+        }
+        CurrentLanguage = c.language;
+        const QString expected = root.filePath(QString::fromLatin1(c.page));
+        EXPECT_EQ(bsHelper::HelpFileIn(program), expected) << c.layout;
+        EXPECT_EQ(bsHelper::HelpFileIn(program + QLatin1Char('/')), expected) << c.layout;
+    }
+
+    // This test program runs from the build folder, which holds the pages beside it.
+    const QString besideThisProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
     CurrentLanguage = bsLanguage::German;
-    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral("De.CHM"));
+    EXPECT_EQ(bsHelper::HelpFilePath(), besideThisProgram + QStringLiteral("de/index.html"));
     CurrentLanguage = bsLanguage::English;
-    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral(".CHM"));
+    EXPECT_EQ(bsHelper::HelpFilePath(), besideThisProgram + QStringLiteral("en/index.html"));
     CurrentLanguage = 0;
-    EXPECT_EQ(bsHelper::HelpFilePath(), base + QStringLiteral(".CHM"));
 }

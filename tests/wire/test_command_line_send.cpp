@@ -4,6 +4,7 @@
 #include "core/services/clsSettings.h"
 #include "core/services/varnokbinding.h"
 #include "support/FakeServer.h"
+#include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -29,12 +30,9 @@ namespace {
 const QString Password = QStringLiteral("s3cret-pass");
 const QString ApiId = QStringLiteral("9876543");
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using programrun::finish;
+using programrun::Outcome;
+using programrun::startWithoutDisplay;
 
 class CommandLineSend : public ::testing::Test
 {
@@ -64,37 +62,11 @@ protected:
         }
     }
 
-    // Starts the program without any display, finding its libraries as an installed one does; this process's fake
-    // gateway serves it while the test waits.
+    // A send from the command line, run as over SSH.
     static void start(QProcess& program, const QStringList& arguments,
                       const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
     {
         startWithoutDisplay(program, QStringList{QStringLiteral("--send")} + arguments, programFile);
-    }
-
-    static void startWithoutDisplay(QProcess& program, const QStringList& arguments,
-                                    const QString& programFile = testenv::buildDir() + QStringLiteral("/pelmora"))
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LD_LIBRARY_PATH"}) {
-            environment.remove(QLatin1String(name));
-        }
-        program.setProcessEnvironment(environment);
-        program.start(programFile, arguments);
-    }
-
-    static Outcome finish(QProcess& program)
-    {
-        if (program.state() != QProcess::NotRunning) {
-            QEventLoop loop;
-            QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
-            QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        program.waitForFinished();
-        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                QString::fromLocal8Bit(program.readAllStandardOutput()),
-                QString::fromLocal8Bit(program.readAllStandardError())};
     }
 
     Outcome run(const QStringList& arguments)

@@ -6,6 +6,7 @@
 #include "gui/windows/clsTextTemplates.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
+#include "support/StandInBrowser.h"
 #include "support/X11Desktop.h"
 
 #include <QLineEdit>
@@ -270,4 +271,33 @@ TEST_F(MainWindowX11Test, BothWindowsShowEveryTextWholeInBothLanguages)
         window->close();
         QApplication::processEvents();
     }
+}
+
+TEST_F(MainWindowX11Test, F1OpensTheHelpPageOfTheCurrentLanguageInTheDefaultBrowser)
+{
+    // The desktop's own way: Qt hands the page to xdg-open, which starts the browser made the default for HTML.
+    const StandInBrowser browser;
+    ASSERT_TRUE(browser.isRegistered());
+    // This test program stands where the program runs from the build folder, with the pages beside it.
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("2"), help + QStringLiteral("en/index.html")},
+                                                 {QStringLiteral("1"), help + QStringLiteral("de/index.html")}};
+    QStringList expected;
+    for (const auto& [language, page] : cases) {
+        store(QStringLiteral("Language"), language);
+        frmMain* window = start();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, Patience));
+        click(window->findChild<QLineEdit*>(QStringLiteral("txCountryCode")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [window] { return window->findChild<QLineEdit*>(QStringLiteral("txCountryCode"))->hasFocus(); }, Patience));
+        x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("F1")});
+        expected.append(page);
+        EXPECT_EQ(browser.opened(expected.size(), Patience).join(u'\n').toStdString(),
+                  expected.join(u'\n').toStdString());
+        EXPECT_TRUE(mBoxes.isEmpty()) << qPrintable(boxTexts().join(u'\n'));
+        window->close();
+        QApplication::processEvents();
+    }
+    // One key, one page: nothing more arrives.
+    EXPECT_EQ(browser.opened(expected.size() + 1, 1000).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }

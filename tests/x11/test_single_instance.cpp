@@ -1,6 +1,9 @@
 // The whole program started more than once on a real X server.
 
 #include "core/platform/InstanceLock.h"
+#include "core/services/clsSettings.h"
+#include "core/services/varnokbinding.h"
+#include "support/FakeServer.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Desktop.h"
 
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <signal.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,6 +34,64 @@ QString focusedWindow()
 {
     return x11desktop::xdotool({QStringLiteral("getwindowfocus")});
 }
+
+// The running processes of the program file in the build folder.
+int runningPrograms()
+{
+    const QString program = QFileInfo(testenv::buildDir() + QStringLiteral("/pelmora")).canonicalFilePath();
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return static_cast<int>(std::count_if(processes.begin(), processes.end(), [&program](const QString& process) {
+        return QFileInfo(QStringLiteral("/proc/") + process + QStringLiteral("/exe")).symLinkTarget() == program;
+    }));
+}
+
+// A desktop on which the program in the build folder handles sms: and tel: links, as the installed desktop entry
+// makes it: an entry in the user's applications folder, chosen as the default in the user's mimeapps.list. xdg-open
+// runs in a process group of its own, so whatever it starts goes with it.
+class LinkDesktop
+{
+public:
+    LinkDesktop()
+    {
+        const QString applications = mHome.filePath(QStringLiteral("data/applications"));
+        QDir().mkpath(applications);
+        QDir().mkpath(mHome.filePath(QStringLiteral("config")));
+        QFile entry(applications + QStringLiteral("/pelmora-test.desktop"));
+        EXPECT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Pelmora\nExec=" + QFile::encodeName(testenv::buildDir()) +
+                    "/pelmora %u\n"
+                    "MimeType=x-scheme-handler/tel;x-scheme-handler/sms;\n");
+        entry.close();
+        QFile defaults(mHome.filePath(QStringLiteral("config/mimeapps.list")));
+        EXPECT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write("[Default Applications]\nx-scheme-handler/sms=pelmora-test.desktop\n"
+                       "x-scheme-handler/tel=pelmora-test.desktop\n");
+    }
+
+    ~LinkDesktop()
+    {
+        if (mOpener.processId() > 0) {
+            ::kill(-static_cast<pid_t>(mOpener.processId()), SIGKILL);
+            mOpener.waitForFinished(Patience);
+        }
+    }
+
+    void open(const QString& link)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), mHome.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mHome.filePath(QStringLiteral("config")));
+        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        mOpener.setProcessEnvironment(environment);
+        mOpener.setChildProcessModifier([] { ::setpgid(0, 0); });
+        mOpener.start(QStringLiteral("xdg-open"), {link});
+        EXPECT_TRUE(mOpener.waitForStarted(Patience));
+    }
+
+private:
+    QTemporaryDir mHome;
+    QProcess mOpener;
+};
 
 class SingleInstanceTest : public ::testing::Test
 {
@@ -168,4 +231,50 @@ TEST_F(SingleInstanceTest, ARestartedProgramTakesOverTheLockOfTheOldOne)
     expectSecondStartEnds({});
     EXPECT_TRUE(QTest::qWaitFor([&restartedWindow] { return focusedWindow() == restartedWindow; }, Patience));
     EXPECT_EQ(visibleMainWindows(), QStringList{restartedWindow});
+}
+
+// A phone link clicked anywhere on the desktop reaches the program through xdg-open: the running instance, or one
+// started for it, shows the send dialog with the link's number and text, and only one program runs.
+TEST_F(SingleInstanceTest, AnSmsLinkOpensTheSendDialogOfTheRunningInstanceOrOfOneItStarts)
+{
+    FakeServer server;
+    ASSERT_TRUE(server.start());
+    server.setAnswer("HTTP/1.0 200 OK\r\n\r\n<h1>OK</h1>");
+    server.setCloseAfterAnswer(true);
+    const QString gateway = clsSettings::MainKey() + QStringLiteral("\\EDIS");
+    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QStringLiteral("2"));
+    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QStringLiteral("3"));
+    varnok::reg_SaveSettingString(gateway, QStringLiteral("URL"),
+                                  QStringLiteral("http://") + server.address() + QStringLiteral("/sms/"));
+    varnok::reg_SaveSettingString(gateway, QStringLiteral("Account"), QStringLiteral("shop"));
+    varnok::reg_SaveSettingString(gateway, QStringLiteral("Login"), QStringLiteral("secret"));
+
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running instance" : "no instance");
+        QProcess* first = nullptr;
+        if (running) {
+            first = start({});
+            ASSERT_TRUE(waitForWindows(1));
+        }
+        const int sent = server.connectionCount();
+        {
+            LinkDesktop desktop;
+            desktop.open(QStringLiteral("sms:+41-79-123-45-67?body=See%20you%20at%208"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return x11desktop::visibleWindowsNamed(QStringLiteral("Send an SMS")).size() == 1; }, Patience));
+            EXPECT_EQ(runningPrograms(), 1);
+
+            // The dialog has the focus in its message: Enter sends the link's text to the link's number.
+            x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            ASSERT_TRUE(QTest::qWaitFor([&server, sent] { return server.connectionCount() == sent + 1; }, Patience));
+            const QByteArray request = server.requests().value(sent);
+            EXPECT_TRUE(request.contains("dnr=%2B41791234567&")) << request.constData();
+            EXPECT_TRUE(request.contains("&msg=See+you+at+8 ")) << request.constData();
+        }
+        if (first) {
+            first->kill();
+            first->waitForFinished(Patience);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return runningPrograms() == 0; }, Patience));
+    }
 }

@@ -23,7 +23,7 @@ const QMap<double, QString>& descriptions()
 
 } // namespace
 
-GW24xCom::GW24xCom(const SettingValues& values)
+GW24xCom::GW24xCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("24x.com"),
                              .homePage = QStringLiteral("www.24x.com"),
                              .pathRule = PathRule::Strip,

@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-GWSmsItalyCom::GWSmsItalyCom(const SettingValues& values)
+GWSmsItalyCom::GWSmsItalyCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("smsitaly.com"),
                              .homePage = QStringLiteral("www.smsitaly.com"),
                              .pathRule = PathRule::Strip,

@@ -31,9 +31,9 @@
 namespace {
 
 // A driver reads its access data from the values of its row's subkey; the null gateway keeps none.
-template <typename Driver> std::unique_ptr<iSMSGateWay> create(const SettingValues& values)
+template <typename Driver> std::unique_ptr<iSMSGateWay> create(const SettingLookup& values)
 {
-    if constexpr (std::is_constructible_v<Driver, const SettingValues&>) {
+    if constexpr (std::is_constructible_v<Driver, const SettingLookup&>) {
         return std::make_unique<Driver>(values);
     } else {
         return std::make_unique<Driver>();

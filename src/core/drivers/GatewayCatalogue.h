@@ -16,7 +16,7 @@ struct GatewayEntry
     qint32 number;
     QString label;
     // Creates the driver from the values of its subkey.
-    std::unique_ptr<iSMSGateWay> (*create)(const SettingValues& values);
+    std::unique_ptr<iSMSGateWay> (*create)(const SettingLookup& values);
     QString panelId;
     // Below the program's key; empty for the null gateway, which keeps no settings.
     QString subkey;

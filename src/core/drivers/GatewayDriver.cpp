@@ -62,44 +62,63 @@ QString encodeUnlessPlain(const QString& text)
 
 } // namespace
 
-GatewayDriver::GatewayDriver(const SettingValues& values, Profile profile) : mProfile(std::move(profile))
+GatewayDriver::GatewayDriver(const SettingLookup& value, Profile profile) : mProfile(std::move(profile))
 {
-    ReadUrl(values);
-    ReadSettings(values);
+    ReadSettings(value);
 }
 
-SettingValues GatewayDriver::StoredValues(const QString& subkey)
+SettingLookup GatewayDriver::StoredValues(const QString& subkey)
 {
     const QString key = clsSettings::MainKey() + QLatin1Char('\\') + subkey;
     return [key](const QString& name) { return varnok::reg_GetSettingString(key, name, QString()); };
 }
 
-void GatewayDriver::ReadUrl(const SettingValues& values)
+void GatewayDriver::ReadSettings(const SettingLookup& value)
 {
-    mServer = bsHelper::ParseServiceUrl(values(QStringLiteral("URL")));
+    QStringList names{QStringLiteral("URL"), QStringLiteral("Account"), QStringLiteral("Login")};
+    if (mProfile.hasPort) {
+        names.append(QStringLiteral("Port"));
+    }
+    for (const Setting& setting : mProfile.settings) {
+        names.append(setting.name);
+    }
+    for (const QString& name : std::as_const(names)) {
+        mValues.insert(name, value(name));
+    }
+    mServer = bsHelper::ParseServiceUrl(mValues.value(QStringLiteral("URL")));
     mStrPath = mServer.path;
     // The root path keeps its "/": a request target is never empty.
     if (mProfile.pathRule == PathRule::Strip && mStrPath.size() > 1) {
         mStrPath = bsHelper::FixTrailingSlash(mStrPath, false);
     }
+    mStrAccount = mValues.value(QStringLiteral("Account"));
+    mStrLogin = mValues.value(QStringLiteral("Login"));
+    mLngPort = bsHelper::LeadingInteger(mValues.value(QStringLiteral("Port")));
+    mBolNeedSetup = !MissingSettings([this](const QString& name) { return mValues.value(name); }).isEmpty();
 }
 
-void GatewayDriver::ReadSettings(const SettingValues& values)
+QStringList GatewayDriver::MissingSettings(const SettingLookup& value) const
 {
-    mStrAccount = values(QStringLiteral("Account"));
-    mStrLogin = values(QStringLiteral("Login"));
+    QStringList missing;
+    const bsHelper::ServiceUrl server = bsHelper::ParseServiceUrl(value(QStringLiteral("URL")));
     // A default URL whose placeholder host was never replaced is not set up either.
-    mBolNeedSetup = mServer.host.isEmpty() || bsHelper::IsPlaceholderHost(mServer.hostName) || mStrAccount.isEmpty() ||
-                    mStrLogin.isEmpty();
-    if (mProfile.hasPort) {
-        mLngPort = bsHelper::LeadingInteger(values(QStringLiteral("Port")));
-        mBolNeedSetup = mBolNeedSetup || mLngPort == 0;
+    if (server.host.isEmpty() || bsHelper::IsPlaceholderHost(server.hostName)) {
+        missing.append(QStringLiteral("URL"));
+    }
+    if (mProfile.hasPort && bsHelper::LeadingInteger(value(QStringLiteral("Port"))) == 0) {
+        missing.append(QStringLiteral("Port"));
+    }
+    for (const QString& name : {QStringLiteral("Account"), QStringLiteral("Login")}) {
+        if (value(name).isEmpty()) {
+            missing.append(name);
+        }
     }
     for (const Setting& setting : mProfile.settings) {
-        const QString value = values(setting.name);
-        mValues.insert(setting.name, value);
-        mBolNeedSetup = mBolNeedSetup || (setting.required && value.isEmpty());
+        if (setting.required && value(setting.name).isEmpty()) {
+            missing.append(setting.name);
+        }
     }
+    return missing;
 }
 
 RequestText GatewayDriver::Value(const QString& name) const

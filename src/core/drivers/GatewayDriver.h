@@ -14,14 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// The values of a gateway's settings subkey by name ("URL", "Account", "Login", "Port" and the settings of the
-// driver's profile), an absent one empty. A driver reads them once, at creation, so its requests and verdicts are
-// functions of these values (and of the language): the program reads them from the settings store
-// (GatewayDriver::StoredValues), a test or fuzz target hands them over as they are.
-using SettingValues = std::function<QString(const QString& name)>;
-
 class GatewayDriver : public iSMSGateWay
 {
 public:
@@ -39,6 +31,7 @@ public:
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override { return mProfile.name; }
     bool NeedSetup() const override { return mBolNeedSetup; }
+    QStringList MissingSettings(const SettingLookup& value) const override;
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
     QString HomePage() const override { return mProfile.homePage; }
@@ -52,7 +45,7 @@ public:
     Verdict JudgeAnswer(const QString& answer) const;
 
     // The values stored under the subkey of the program's key, each read when the driver asks for it.
-    static SettingValues StoredValues(const QString& subkey);
+    static SettingLookup StoredValues(const QString& subkey);
 
 protected:
     // What happens to the trailing "/" of the URL's path.
@@ -104,7 +97,10 @@ protected:
         RequestText body{};
     };
 
-    GatewayDriver(const SettingValues& values, Profile profile);
+    // Reads the values of the gateway's subkey through value, once: everything the driver does after depends on them
+    // alone (and on the language), so its requests and verdicts need no settings store when a test or fuzz target
+    // hands the values over as they are.
+    GatewayDriver(const SettingLookup& value, Profile profile);
 
     virtual Content Compose(const QStringList& numbers, const QString& text) const = 0;
     // Judges an answer whose status is "200".
@@ -144,8 +140,8 @@ protected:
     static bool MentionsError(const QString& text);
 
 private:
-    void ReadUrl(const SettingValues& values);
-    void ReadSettings(const SettingValues& values);
+    // Reads every value the profile names once, then takes the URL, account, password and port from them.
+    void ReadSettings(const SettingLookup& value);
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const RequestText& request);
     // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
@@ -158,6 +154,7 @@ private:
     QString mStrAccount;
     QString mStrLogin;
     qint32 mLngPort = 0;
+    // Every value read at creation, by value name.
     QHash<QString, QString> mValues;
     bool mBolNeedSetup = false;
     QString mStrLastMessage;

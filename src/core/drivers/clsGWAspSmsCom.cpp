@@ -6,7 +6,7 @@
 
 using RequestFraming::Line;
 
-clsGWAspSmsCom::clsGWAspSmsCom(const SettingValues& values)
+clsGWAspSmsCom::clsGWAspSmsCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("aspsms.com"),
                              .homePage = QStringLiteral("www.aspsms.com"),
                              .pathRule = PathRule::Strip,

@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWClickatellCom::clsGWClickatellCom(const SettingValues& values)
+clsGWClickatellCom::clsGWClickatellCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("clickatell.com"),
                              .homePage = QStringLiteral("www.clickatell.com"),
                              .pathRule = PathRule::Strip,

@@ -14,7 +14,7 @@ QString valueOf(const QString& field)
 
 } // namespace
 
-clsGWECallCH::clsGWECallCH(const SettingValues& values)
+clsGWECallCH::clsGWECallCH(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("ecall.ch"),
                              .homePage = QStringLiteral("www.ecall.ch"),
                              .pathRule = PathRule::Strip,

@@ -7,7 +7,7 @@
 class clsGWECallCH : public GatewayDriver
 {
 public:
-    explicit clsGWECallCH(const SettingValues& values);
+    explicit clsGWECallCH(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWEdisAT::clsGWEdisAT(const SettingValues& values)
+clsGWEdisAT::clsGWEdisAT(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("edis.at"),
                              .homePage = QStringLiteral("www.edis.at"),
                              .pathRule = PathRule::Keep,

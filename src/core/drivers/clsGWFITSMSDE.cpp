@@ -29,7 +29,7 @@ QString errorText(const QString& body)
 
 } // namespace
 
-clsGWFITSMSDE::clsGWFITSMSDE(const SettingValues& values)
+clsGWFITSMSDE::clsGWFITSMSDE(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("fitsms.de"),
                              .homePage = QStringLiteral("www.fitsms.de"),
                              .pathRule = PathRule::Strip,

@@ -29,7 +29,7 @@ const QHash<qint32, QString>& resultTexts()
 
 } // namespace
 
-clsGWFirmenSMSAT::clsGWFirmenSMSAT(const SettingValues& values)
+clsGWFirmenSMSAT::clsGWFirmenSMSAT(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("firmensms.at"),
                              .homePage = QStringLiteral("www.firmensms.at"),
                              .pathRule = PathRule::Keep,

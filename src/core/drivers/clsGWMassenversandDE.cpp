@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWMassenversandDE::clsGWMassenversandDE(const SettingValues& values)
+clsGWMassenversandDE::clsGWMassenversandDE(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("massenversand.de"),
                              .homePage = QStringLiteral("www.massenversand.de"),
                              .pathRule = PathRule::Strip,

@@ -44,7 +44,7 @@ const QHash<qint32, CodeText>& codeTable()
 
 } // namespace
 
-clsGWSMSAT::clsGWSMSAT(const SettingValues& values)
+clsGWSMSAT::clsGWSMSAT(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("sms.at"),
                              .homePage = QStringLiteral("www.sms.at"),
                              .pathRule = PathRule::Keep,

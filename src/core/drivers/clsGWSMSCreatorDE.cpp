@@ -19,7 +19,7 @@ QString errorText(const QString& body)
 
 } // namespace
 
-clsGWSMSCreatorDE::clsGWSMSCreatorDE(const SettingValues& values)
+clsGWSMSCreatorDE::clsGWSMSCreatorDE(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("smscreator.de"),
                              .homePage = QStringLiteral("www.smscreator.de"),
                              .pathRule = PathRule::Strip,

@@ -28,7 +28,7 @@ const QHash<qint32, QString>& resultTexts()
 
 } // namespace
 
-clsGWSerienSMSDE::clsGWSerienSMSDE(const SettingValues& values)
+clsGWSerienSMSDE::clsGWSerienSMSDE(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("seriensms.de"),
                              .homePage = QStringLiteral("www.seriensms.de"),
                              .pathRule = PathRule::Strip,

@@ -7,7 +7,7 @@
 class clsGWSerienSMSDE : public GatewayDriver
 {
 public:
-    explicit clsGWSerienSMSDE(const SettingValues& values);
+    explicit clsGWSerienSMSDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -2,7 +2,7 @@
 
 #include "core/drivers/clsGWAspSmsCom.h"
 
-clsGWSkyTeCH::clsGWSkyTeCH(const SettingValues& values) : mGateway(std::make_unique<clsGWAspSmsCom>(values)) {}
+clsGWSkyTeCH::clsGWSkyTeCH(const SettingLookup& values) : mGateway(std::make_unique<clsGWAspSmsCom>(values)) {}
 
 bool clsGWSkyTeCH::SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
 {
@@ -22,6 +22,11 @@ QString clsGWSkyTeCH::Name() const
 bool clsGWSkyTeCH::NeedSetup() const
 {
     return mGateway->NeedSetup();
+}
+
+QStringList clsGWSkyTeCH::MissingSettings(const SettingLookup& value) const
+{
+    return mGateway->MissingSettings(value);
 }
 
 bool clsGWSkyTeCH::GetConfirmationEnabled() const

@@ -11,7 +11,7 @@
 class clsGWSkyTeCH : public iSMSGateWay
 {
 public:
-    explicit clsGWSkyTeCH(const SettingValues& values);
+    explicit clsGWSkyTeCH(const SettingLookup& values);
     clsGWSkyTeCH(const clsGWSkyTeCH&) = delete;
     clsGWSkyTeCH& operator=(const clsGWSkyTeCH&) = delete;
 
@@ -19,6 +19,7 @@ public:
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override;
     bool NeedSetup() const override;
+    QStringList MissingSettings(const SettingLookup& value) const override;
     bool GetConfirmationEnabled() const override;
     QString LastMessage() const override;
     QString HomePage() const override;

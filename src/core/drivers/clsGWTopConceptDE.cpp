@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWTopConceptDE::clsGWTopConceptDE(const SettingValues& values)
+clsGWTopConceptDE::clsGWTopConceptDE(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("topconcepts.de"),
                              .homePage = QStringLiteral("www.topconcepts.de"),
                              .pathRule = PathRule::Strip,

@@ -7,7 +7,7 @@
 class clsGWTopConceptDE : public GatewayDriver
 {
 public:
-    explicit clsGWTopConceptDE(const SettingValues& values);
+    explicit clsGWTopConceptDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWWekayCom::clsGWWekayCom(const SettingValues& values)
+clsGWWekayCom::clsGWWekayCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("wekay.com"),
                              .homePage = QStringLiteral("www.wekay.com"),
                              .pathRule = PathRule::Force,

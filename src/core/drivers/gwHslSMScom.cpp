@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwHslSMScom::gwHslSMScom(const SettingValues& values)
+gwHslSMScom::gwHslSMScom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("hslsms.com"),
                              .homePage = QStringLiteral("www.hslsms.com"),
                              .pathRule = PathRule::Strip,

@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwHttpTextCom::gwHttpTextCom(const SettingValues& values)
+gwHttpTextCom::gwHttpTextCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("httptext.com"),
                              .homePage = QStringLiteral("www.httptext.com"),
                              .pathRule = PathRule::Strip,

@@ -4,7 +4,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwSMSHostingIT::gwSMSHostingIT(const SettingValues& values)
+gwSMSHostingIT::gwSMSHostingIT(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("smshosting.it"),
                              .homePage = QStringLiteral("www.smshosting.it"),
                              .pathRule = PathRule::Strip,

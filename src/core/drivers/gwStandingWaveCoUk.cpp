@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwStandingWaveCoUk::gwStandingWaveCoUk(const SettingValues& values)
+gwStandingWaveCoUk::gwStandingWaveCoUk(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("standingwave.co.uk"),
                              .homePage = QStringLiteral("www.standingwave.co.uk"),
                              .pathRule = PathRule::Strip,

@@ -6,7 +6,7 @@
 class gwStandingWaveCoUk : public GatewayDriver
 {
 public:
-    explicit gwStandingWaveCoUk(const SettingValues& values);
+    explicit gwStandingWaveCoUk(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

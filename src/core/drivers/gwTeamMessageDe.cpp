@@ -3,7 +3,7 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwTeamMessageDe::gwTeamMessageDe(const SettingValues& values)
+gwTeamMessageDe::gwTeamMessageDe(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("teammessage.de"),
                              .homePage = QStringLiteral("www.teammessage.de"),
                              .pathRule = PathRule::Strip,

@@ -16,7 +16,7 @@ RequestText attribute(const char* name, const RequestText& value)
 
 } // namespace
 
-gwVFirstCom::gwVFirstCom(const SettingValues& values)
+gwVFirstCom::gwVFirstCom(const SettingLookup& values)
     : GatewayDriver(values, {.name = QStringLiteral("vfirst.com"),
                              .homePage = QStringLiteral("www.vfirst.com"),
                              .pathRule = PathRule::Keep,

@@ -10,6 +10,7 @@ public:
     bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) override;
     QString Name() const override;
     bool NeedSetup() const override { return false; }
+    QStringList MissingSettings(const SettingLookup&) const override { return {}; }
     bool GetConfirmationEnabled() const override { return false; }
     QString LastMessage() const override { return mStrLastMessage; }
     QString HomePage() const override;

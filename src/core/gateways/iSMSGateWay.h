@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+// The text of a gateway setting by its value name, as a driver reads it from its subkey.
+using SettingLookup = std::function<QString(const QString& valueName)>;
 
 class iSMSGateWay
 {
@@ -18,6 +22,10 @@ public:
     virtual bool SendSMS(const QString& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted) = 0;
     virtual QString Name() const = 0;
     virtual bool NeedSetup() const = 0;
+    // The value names that, holding these texts, would leave the gateway needing setup: a value it cannot send
+    // without left empty, a URL without a usable host or still naming a placeholder host, a port of 0. NeedSetup
+    // is this rule applied to the stored values.
+    virtual QStringList MissingSettings(const SettingLookup& value) const = 0;
     virtual bool GetConfirmationEnabled() const = 0;
     virtual QString LastMessage() const = 0;
     virtual QString HomePage() const = 0;

@@ -19,7 +19,12 @@
 
 namespace {
 
-const QByteArray Request = QByteArrayLiteral("ACTIVATE\n");
+const QByteArray ShowRequest = QByteArrayLiteral("ACTIVATE");
+const QByteArray OpenRequest = QByteArrayLiteral("OPEN ");
+// The longest link handed on, in characters, and the longest request read, in bytes: a percent-encoded link of that
+// length fits, a caller that never ends its line is dropped.
+constexpr qsizetype MaxLinkLength = 4096;
+constexpr qsizetype MaxRequestSize = 64 * 1024;
 constexpr int AcceptRetryMs = 100;
 constexpr unsigned long ConnectRetryMs = 5;
 
@@ -63,12 +68,12 @@ bool connectTo(int fd, const sockaddr_un& address, const QDeadlineTimer& deadlin
 }
 
 // Hands the whole request to a connected socket; false when it cannot be written in time.
-bool sendRequest(int fd, const QDeadlineTimer& deadline)
+bool sendRequest(int fd, const QByteArray& request, const QDeadlineTimer& deadline)
 {
     qsizetype sent = 0;
-    while (sent < Request.size()) {
+    while (sent < request.size()) {
         const ssize_t written =
-            ::send(fd, Request.constData() + sent, static_cast<size_t>(Request.size() - sent), MSG_NOSIGNAL);
+            ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), MSG_NOSIGNAL);
         if (written > 0) {
             sent += written;
         } else if (written < 0 && errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLOUT, deadline))) {
@@ -80,7 +85,7 @@ bool sendRequest(int fd, const QDeadlineTimer& deadline)
 
 } // namespace
 
-ActivationServer::ActivationServer(const QString& title, std::function<void()> onActivation)
+ActivationServer::ActivationServer(const QString& title, std::function<void(const ActivationRequest&)> onActivation)
     : mPath(socketPath(title)), mOnActivation(std::move(onActivation))
 {}
 
@@ -167,37 +172,54 @@ void ActivationServer::acceptCallers()
 void ActivationServer::readRequest(int connection)
 {
     Caller& caller = mCallers.at(connection);
-    char buffer[16];
+    char buffer[4096];
     const ssize_t received = ::recv(connection, buffer, sizeof buffer, 0);
     if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
         return;
     }
     if (received > 0) {
         caller.received.append(buffer, received);
+        if (!caller.received.contains('\n') && caller.received.size() <= MaxRequestSize) {
+            return;
+        }
     }
-    const std::optional<bool> asked = activationAsked(caller.received, received <= 0);
-    if (!asked) {
-        return;
-    }
+    const std::optional<ActivationRequest> request = decodeRequest(caller.received);
     // The notifier is deleted later: this runs inside its own signal.
     caller.notifier->setEnabled(false);
     caller.notifier.release()->deleteLater();
     mCallers.erase(connection);
     ::close(connection);
-    if (*asked) {
-        mOnActivation();
+    if (request) {
+        mOnActivation(*request);
     }
 }
 
-std::optional<bool> ActivationServer::activationAsked(const QByteArray& received, bool ended)
+QByteArray ActivationServer::encodeRequest(const ActivationRequest& request)
 {
-    if (!ended && received.size() < Request.size()) {
+    if (request.kind == ActivationRequest::Kind::Show) {
+        return ShowRequest + '\n';
+    }
+    return OpenRequest + request.link.left(MaxLinkLength).toUtf8().toPercentEncoding() + '\n';
+}
+
+std::optional<ActivationRequest> ActivationServer::decodeRequest(const QByteArray& received)
+{
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0 || end > MaxRequestSize) {
         return std::nullopt;
     }
-    return received.startsWith(Request);
+    const QByteArray line = received.left(end);
+    if (line == ShowRequest) {
+        return ActivationRequest{};
+    }
+    if (line.startsWith(OpenRequest)) {
+        return ActivationRequest{ActivationRequest::Kind::OpenLink,
+                                 QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(OpenRequest.size())))};
+    }
+    return std::nullopt;
 }
 
-bool ActivationServer::requestActivation(const QString& title, int timeoutMs)
+bool ActivationServer::requestActivation(const QString& title, const ActivationRequest& request, int timeoutMs)
 {
     const std::optional<sockaddr_un> address = addressOf(socketPath(title));
     if (!address) {
@@ -208,7 +230,7 @@ bool ActivationServer::requestActivation(const QString& title, int timeoutMs)
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);
-    const bool sent = connectTo(fd, *address, deadline) && sendRequest(fd, deadline);
+    const bool sent = connectTo(fd, *address, deadline) && sendRequest(fd, encodeRequest(request), deadline);
     ::close(fd);
     return sent;
 }

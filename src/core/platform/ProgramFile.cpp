@@ -19,9 +19,4 @@ QString fileName()
     return QFileInfo(path()).fileName();
 }
 
-QString baseName()
-{
-    return QFileInfo(path()).completeBaseName();
-}
-
 } // namespace programfile

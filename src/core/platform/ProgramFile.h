@@ -11,7 +11,5 @@ QString path();
 QString folder();
 // Its name.
 QString fileName();
-// Its name without extension.
-QString baseName();
 
 } // namespace programfile

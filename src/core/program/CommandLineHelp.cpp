@@ -3,7 +3,6 @@
 #include "core/program/Terminal.h"
 #include "core/services/ProgramVersion.h"
 #include "core/services/bsLanguage.h"
-#include "core/services/clsSettings.h"
 #include "core/services/globals.h"
 
 namespace {
@@ -11,16 +10,6 @@ namespace {
 // Message numbers.
 constexpr qint32 Usage = 92;
 constexpr qint32 NoDisplay = 93;
-
-// The language setting, English when the store cannot be read.
-void useStoredLanguage()
-{
-    try {
-        CurrentLanguage = clsSettings::StoredLanguage();
-    } catch (...) {
-        CurrentLanguage = bsLanguage::English;
-    }
-}
 
 } // namespace
 
@@ -38,7 +27,7 @@ int Run(const QString& firstArgument)
         bsHelper::PrintLine(stdout, AppTitle + QLatin1Char(' ') + bsHelper::VersionText());
         return 0;
     }
-    useStoredLanguage();
+    bsHelper::UseStoredLanguage();
     bsHelper::PrintLine(stdout, bsLanguage::GetText(Usage));
     return 0;
 }
@@ -51,7 +40,7 @@ bool HasDisplay()
 
 int RefuseWithoutDisplay()
 {
-    useStoredLanguage();
+    bsHelper::UseStoredLanguage();
     bsHelper::PrintLine(stderr, QStringLiteral("pelmora: ") + bsLanguage::GetText(NoDisplay));
     return 2;
 }

@@ -28,15 +28,17 @@ QString OutgoingText(const QString& text)
 
 QString UnsendableCharacters(const QString& outgoing)
 {
-    const QList<char32_t> missing = codepage::missingCharacters(outgoing);
-    if (missing.isEmpty()) {
-        return {};
-    }
+    const QString missing = MissingCharacterNames(outgoing);
+    return missing.isEmpty() ? QString() : bsLanguage::GetText(CannotBeSent) + u' ' + missing;
+}
+
+QString MissingCharacterNames(const QString& text)
+{
     QStringList names;
-    for (const char32_t character : missing) {
+    for (const char32_t character : codepage::missingCharacters(text)) {
         names.append(describe(character));
     }
-    return bsLanguage::GetText(CannotBeSent) + u' ' + names.join(QStringLiteral(", "));
+    return names.join(QStringLiteral(", "));
 }
 
 } // namespace bsHelper

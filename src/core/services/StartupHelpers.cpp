@@ -5,6 +5,7 @@
 #include "core/services/bsLanguage.h"
 #include "core/services/bsLogFile.h"
 #include "core/services/globals.h"
+#include "core/transport/PhoneLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,12 @@ namespace bsHelper {
 bool HasRestartSwitch(const QStringList& arguments)
 {
     return arguments.join(QLatin1Char(' ')).toUpper().contains(RestartSwitch);
+}
+
+QString PhoneLinkArgument(const QStringList& arguments)
+{
+    const auto link = std::find_if(arguments.begin(), arguments.end(), IsPhoneLink);
+    return link == arguments.end() ? QString() : *link;
 }
 
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments)
@@ -114,10 +121,18 @@ bool OtherProcessOfProgramRuns()
     });
 }
 
+QString HelpFileIn(const QString& programFolder)
+{
+    const QDir beside(AddBackslash(programFolder) + QStringLiteral("help"));
+    const QDir help =
+        beside.exists() ? beside : QDir(AddBackslash(programFolder) + QStringLiteral("../../share/pelmora/help"));
+    const QString language = CurrentLanguage == bsLanguage::German ? QStringLiteral("de") : QStringLiteral("en");
+    return QDir::cleanPath(help.filePath(language + QStringLiteral("/index.html")));
+}
+
 QString HelpFilePath()
 {
-    const QString german = CurrentLanguage == bsLanguage::German ? QStringLiteral("De") : QString();
-    return AddBackslash(programfile::folder()) + programfile::baseName() + german + QStringLiteral(".CHM");
+    return HelpFileIn(programfile::folder());
 }
 
 } // namespace bsHelper

@@ -23,6 +23,8 @@ using ProcessStarter = std::function<bool(const RestartCommand& command)>;
 
 // True when the arguments, joined by blanks and upper-cased, contain "/RESTART".
 bool HasRestartSwitch(const QStringList& arguments);
+// The first "tel:" or "sms:" link among the arguments, as a desktop or a browser passes it; empty when none.
+QString PhoneLinkArgument(const QStringList& arguments);
 // The command that restarts the program file in folder with the given arguments: "/RESTART" is added when absent.
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments);
 // Starts a new process of the program with "/RESTART" (nothing in the development environment); a failure goes
@@ -41,7 +43,11 @@ bool IsDevEnvironmentPath(const QString& programPath);
 // True when another process runs the same program file as this one.
 bool OtherProcessOfProgramRuns();
 
-// The help file of the current language next to the program: base name, "De" for German, ".CHM".
+// The help page of the current language ("de/index.html" for German, "en/index.html" otherwise) for the program
+// file in programFolder: from its folder "help" when that exists (the build folder), else from the shared data
+// folder of an installation (/usr/lib/pelmora/pelmora finds /usr/share/pelmora/help).
+QString HelpFileIn(const QString& programFolder);
+// HelpFileIn for this program's own folder.
 QString HelpFilePath();
 
 } // namespace bsHelper

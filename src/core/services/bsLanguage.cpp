@@ -114,21 +114,74 @@ constexpr std::array Catalogue = {
                    u"noch zustellen."},
     CatalogueEntry{
         92,
-        u"Usage: pelmora [--send NUMBER TEXT | --help | --version]\n"
+        u"Usage: pelmora [--send NUMBER TEXT | --config list|show|set ... | LINK | --help | --version]\n"
         u"Without arguments Pelmora starts with its window or its icon in the notification area.\n"
         u"  --send NUMBER TEXT  sends one message through the configured gateway and prints the answer;\n"
         u"                      exit code 0 sent, 1 refused or failed, 2 bad usage or input\n"
+        u"  --config list       lists the gateways with their numbers and values, the one in use marked\n"
+        u"  --config show       shows the gateway in use and its values, secret ones masked\n"
+        u"  --config set GATEWAY [NAME=VALUE ...] [SECRET ...]\n"
+        u"                      chooses the gateway (number or name) and stores its values; a secret value\n"
+        u"                      (Login, API, ApplicationID) is named alone and read from standard input;\n"
+        u"                      exit code 0 stored, 1 not saved, 2 bad usage or input\n"
+        u"  tel:NUMBER, sms:NUMBER?body=TEXT\n"
+        u"                      opens the send dialog with the link's number and text\n"
         u"  --help, -h          shows this text\n"
         u"  --version           shows the version",
-        u"Aufruf: pelmora [--send NUMMER TEXT | --help | --version]\n"
+        u"Aufruf: pelmora [--send NUMMER TEXT | --config list|show|set ... | LINK | --help | --version]\n"
         u"Ohne Angaben startet Pelmora mit seinem Fenster oder seinem Symbol im Infobereich.\n"
         u"  --send NUMMER TEXT  sendet eine Nachricht über das eingestellte Gateway und zeigt die Antwort;\n"
         u"                      Rückgabewert 0 gesendet, 1 abgelehnt oder fehlgeschlagen, 2 falscher Aufruf\n"
+        u"  --config list       zeigt die Gateways mit Nummern und Werten, das verwendete markiert\n"
+        u"  --config show       zeigt das verwendete Gateway und seine Werte, geheime verdeckt\n"
+        u"  --config set GATEWAY [NAME=WERT ...] [GEHEIM ...]\n"
+        u"                      wählt das Gateway (Nummer oder Name) und speichert seine Werte; ein geheimer\n"
+        u"                      Wert (Login, API, ApplicationID) wird nur genannt und von der Standardeingabe\n"
+        u"                      gelesen; Rückgabewert 0 gespeichert, 1 nicht gespeichert, 2 falscher Aufruf\n"
+        u"  tel:NUMMER, sms:NUMMER?body=TEXT\n"
+        u"                      öffnet den Sendedialog mit Nummer und Text des Links\n"
         u"  --help, -h          zeigt diesen Text\n"
         u"  --version           zeigt die Version"},
     CatalogueEntry{93, u"no display: the windows cannot be shown here, use --send to send without one",
                    u"keine Anzeige: die Fenster k\u00f6nnen hier nicht gezeigt werden, mit --send wird ohne Anzeige "
                    u"gesendet"},
+    CatalogueEntry{100, u"Usage: pelmora --config list | show | set GATEWAY [NAME=VALUE ...] [SECRET ...]",
+                   u"Aufruf: pelmora --config list | show | set GATEWAY [NAME=WERT ...] [GEHEIM ...]"},
+    CatalogueEntry{
+        101,
+        u"No gateway \u201c%1\u201d: give its number from 0 to 22 or its name as pelmora --config list shows them.",
+        u"Kein Gateway \u201e%1\u201c: seine Nummer von 0 bis 22 oder seinen Namen angeben, wie pelmora --config list "
+        u"sie zeigt."},
+    CatalogueEntry{102, u"%1 has no value \u201c%2\u201d; its values: %3",
+                   u"%1 hat keinen Wert \u201e%2\u201c; seine Werte: %3"},
+    CatalogueEntry{103,
+                   u"%1 is secret and never taken from the command line: name it alone and give it on standard input.",
+                   u"%1 ist geheim und wird nie von der Befehlszeile genommen: nur den Namen angeben und den Wert über "
+                   u"die Standardeingabe."},
+    CatalogueEntry{104, u"%1 needs a value: %1=VALUE", u"%1 braucht einen Wert: %1=WERT"},
+    CatalogueEntry{105, u"%1 is given more than once.", u"%1 ist mehrfach angegeben."},
+    CatalogueEntry{106, u"%1 must be a number from 1 to 65535, not \u201c%2\u201d.",
+                   u"%1 muss eine Zahl von 1 bis 65535 sein, nicht \u201e%2\u201c."},
+    CatalogueEntry{107, u"%1 may hold at most %2 characters.", u"%1 darf höchstens %2 Zeichen enthalten."},
+    CatalogueEntry{108, u"These characters of %1 cannot be stored: %2",
+                   u"Diese Zeichen von %1 können nicht gespeichert werden: %2"},
+    CatalogueEntry{109, u"Standard input holds no line for %1.", u"Die Standardeingabe enthält keine Zeile für %1."},
+    CatalogueEntry{110, u"%1 cannot send without a value for %2.", u"%1 kann ohne einen Wert für %2 nicht senden."},
+    CatalogueEntry{111, u"%1 is not an http:// or https:// address with a server: \u201c%2\u201d",
+                   u"%1 ist keine http://- oder https://-Adresse mit Server: \u201e%2\u201c"},
+    CatalogueEntry{112, u"%1 for %2: ", u"%1 für %2: "},
+    CatalogueEntry{
+        113, u"%1 (%2) is the gateway now and its values are stored. A running Pelmora uses them after a restart.",
+        u"%1 (%2) ist jetzt das Gateway, seine Werte sind gespeichert. Ein laufendes Pelmora verwendet sie nach einem "
+        u"Neustart."},
+    CatalogueEntry{114, u"Gateway in use: %1 %2", u"Verwendetes Gateway: %1 %2"},
+    CatalogueEntry{115, u"(default, not stored)", u"(Vorgabe, nicht gespeichert)"},
+    CatalogueEntry{116, u"(empty)", u"(leer)"},
+    CatalogueEntry{117, u"* the gateway in use", u"* das verwendete Gateway"},
+    CatalogueEntry{118, u"Still missing before a send: %1", u"Vor dem Senden fehlt noch: %1"},
+    CatalogueEntry{119, u"%1 holds characters that cannot be stored.",
+                   u"%1 enthält Zeichen, die nicht gespeichert werden können."},
+    CatalogueEntry{120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
 };
 
 const CatalogueEntry* findEntry(qint32 id)

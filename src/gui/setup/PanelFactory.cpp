@@ -1,7 +1,7 @@
 #include "gui/setup/PanelFactory.h"
 
+#include "core/drivers/PanelTable.h"
 #include "core/platform/ProgramError.h"
-#include "gui/setup/PanelTable.h"
 #include "gui/setup/ctrProviderSetup.h"
 #include "gui/setup/ctrSetupGWNoGateway.h"
 

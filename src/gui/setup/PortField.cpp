@@ -1,24 +1,11 @@
 #include "gui/setup/PortField.h"
 
+#include "core/drivers/GatewaySetup.h"
 #include "gui/widgets/bsInput.h"
 
 #include <QFocusEvent>
 #include <QTimer>
 #include <QToolTip>
-
-namespace {
-
-// True when the text is a number from 1 to 65535 written in digits only.
-bool isValidPort(const QString& text)
-{
-    if (text.isEmpty() || !bsInput::IsValidInput(text, bsInput::Kind::Digits)) {
-        return false;
-    }
-    const int port = text.toInt();
-    return port >= 1 && port <= 65535;
-}
-
-} // namespace
 
 PortField::PortField(QWidget* parent) : QLineEdit(parent)
 {
@@ -28,7 +15,7 @@ PortField::PortField(QWidget* parent) : QLineEdit(parent)
 
 bool PortField::AcceptsLeaving() const
 {
-    return !mBolEntered || isValidPort(text());
+    return !mBolEntered || GatewaySetup::IsValidPort(text());
 }
 
 void PortField::RefuseLeaving()

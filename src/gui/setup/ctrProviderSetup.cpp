@@ -1,7 +1,6 @@
 #include "gui/setup/ctrProviderSetup.h"
 
-#include "core/platform/IgnoreErrors.h"
-#include "core/platform/ProgramError.h"
+#include "core/services/SettingTexts.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/clsSettings.h"
 #include "core/services/varnokbinding.h"
@@ -135,18 +134,9 @@ void ctrProviderSetup::ShowData()
 
 void ctrProviderSetup::SaveData()
 {
-    QList<std::pair<QString, QString>> earlier;
+    QList<bsHelper::SettingText> values;
     for (const Row& row : std::as_const(mRows)) {
-        const QString& name = row.kind->valueName;
-        const QString before = varnok::reg_GetSettingString(mStrKeyPath, name, QString());
-        if (varnok::reg_SaveSettingString(mStrKeyPath, name, row.field->text()) != 0) {
-            for (const auto& [writtenName, text] : std::as_const(earlier)) {
-                bsHelper::IgnoreErrors([&] { varnok::reg_SaveSettingString(mStrKeyPath, writtenName, text); });
-            }
-            throw ProgramError(ErrorNumber::PathFileAccess, QStringLiteral("varnok"),
-                               QStringLiteral("The settings could not be saved (value \"") + name +
-                                   QStringLiteral("\" under ") + mStrKeyPath + QStringLiteral(")."));
-        }
-        earlier.append({name, before});
+        values.append({mStrKeyPath, row.kind->valueName, row.field->text()});
     }
+    bsHelper::SaveSettingTexts(values);
 }

@@ -2,7 +2,7 @@
 // The setup panel of a provider gateway, built from its row of the panel table: one labelled text field per
 // setting, stored under the gateway's settings subkey with the value names the drivers read.
 
-#include "gui/setup/PanelTable.h"
+#include "core/drivers/PanelTable.h"
 #include "gui/setup/SetupPanel.h"
 
 class QFormLayout;

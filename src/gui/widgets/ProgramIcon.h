@@ -1,5 +1,5 @@
 #pragma once
-// The program icon (window and notification icon) and the logo of the main window, drawn at run time.
+// The program icon (window and notification icon), drawn from its SVG at build time, and the logo of the main window.
 
 #include <QIcon>
 #include <QPixmap>

@@ -10,10 +10,13 @@ namespace bsHelper {
 
 void ShowHelp()
 {
-    // A missing help file shows nothing, not the desktop's error about it.
-    const QString file = HelpFilePath();
-    if (QFileInfo::exists(file)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    OpenHelpPage(HelpFilePath());
+}
+
+void OpenHelpPage(const QString& page)
+{
+    if (QFileInfo::exists(page)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// Opens the help file of the current language next to the program.
+// Opens the help page of the current language in the desktop's web browser.
+
+#include <QString>
 
 namespace bsHelper {
 
-// Errors are ignored: a missing help file shows nothing.
+// The page of bsHelper::HelpFilePath.
 void ShowHelp();
+// Opens a help page in the default web browser; a missing page shows nothing, not the desktop's error about it.
+void OpenHelpPage(const QString& page);
 
 } // namespace bsHelper

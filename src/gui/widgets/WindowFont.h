@@ -6,5 +6,7 @@
 namespace ui {
 
 QFont WindowFont(qreal pointSize);
+// Looks the family up ahead of the first window; safe on any thread.
+void FindWindowFontFamily();
 
 } // namespace ui

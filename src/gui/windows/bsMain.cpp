@@ -52,11 +52,17 @@ bool loadMainWindow()
         window->close();
         return false;
     }
-    activationServer = std::make_unique<ActivationServer>(AppTitle, [window = QPointer<frmMain>(window)] {
-        if (window) {
-            window->BringToFront();
-        }
-    });
+    activationServer = std::make_unique<ActivationServer>(
+        AppTitle, [window = QPointer<frmMain>(window)](const ActivationRequest& request) {
+            if (!window) {
+                return;
+            }
+            if (request.kind == ActivationRequest::Kind::OpenLink) {
+                window->ShowPhoneLink(request.link);
+            } else {
+                window->BringToFront();
+            }
+        });
     if (!InstanceMutex || !InstanceMutex->isWaiting()) {
         listenForSecondStarts();
     }
@@ -72,6 +78,9 @@ bool loadMainWindow()
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
+    if (const QString link = bsHelper::PhoneLinkArgument(QCoreApplication::arguments().mid(1)); !link.isEmpty()) {
+        window->ShowPhoneLink(link);
+    }
     return true;
 }
 
@@ -88,7 +97,7 @@ int Main()
         InstanceMutex = std::make_unique<InstanceLock>(InternalName);
         InstanceMutex->acquireWhenFree(listenForSecondStarts);
     } else if (IsPrevInstance()) {
-        ActivatePrevInstance(AppTitle);
+        ActivatePrevInstance(AppTitle, QCoreApplication::arguments().mid(1));
         return 0;
     }
 
@@ -128,9 +137,11 @@ bool IsPrevInstance()
     return true;
 }
 
-void ActivatePrevInstance(const QString& title)
+void ActivatePrevInstance(const QString& title, const QStringList& arguments)
 {
-    ActivationServer::requestActivation(title);
+    const QString link = bsHelper::PhoneLinkArgument(arguments);
+    ActivationServer::requestActivation(
+        title, link.isEmpty() ? ActivationRequest{} : ActivationRequest{ActivationRequest::Kind::OpenLink, link});
 }
 
 void Shutdown()

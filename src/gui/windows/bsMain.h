@@ -2,6 +2,7 @@
 // Start-up and shutdown of the windowed program.
 
 #include <QString>
+#include <QStringList>
 
 namespace bsMain {
 
@@ -13,8 +14,8 @@ inline const QString InternalName = QStringLiteral("Pelmora");
 int Main();
 // True when another instance of the program runs; the first instance keeps the lock in InstanceMutex.
 bool IsPrevInstance();
-// Brings the running instance's main window to the front.
-void ActivatePrevInstance(const QString& title);
+// Brings the running instance's main window to the front, or hands it the phone link among the arguments.
+void ActivatePrevInstance(const QString& title, const QStringList& arguments = {});
 // Releases the program-wide objects; called when the main window unloads.
 void Shutdown();
 

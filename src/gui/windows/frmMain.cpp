@@ -11,6 +11,7 @@
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
+#include "core/transport/PhoneLink.h"
 #include "gui/capture/MouseHook.h"
 #include "gui/setup/frmSetupGateway.h"
 #include "gui/widgets/CatalogueText.h"
@@ -284,6 +285,11 @@ void frmMain::BringToFront()
 {
     Activate();
     ui::SetForegroundWindow(this);
+}
+
+void frmMain::ShowPhoneLink(const QString& link)
+{
+    frmSMSSender::Load()->ShowLink(bsHelper::ReadPhoneLink(link).value_or(bsHelper::PhoneLink{}));
 }
 
 void frmMain::TrayIcon_Click()

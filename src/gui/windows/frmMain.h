@@ -38,6 +38,8 @@ public:
     void GotoSystray();
     // Brings the window to the front for a second start of the program: restored, shown, raised and active.
     void BringToFront();
+    // Opens the send dialog filled in from a "tel:" or "sms:" link the program was started with.
+    void ShowPhoneLink(const QString& link);
 
     // True while the window is shown, false while its icon stands for it.
     bool IsShown() const { return mBolIsShown; }

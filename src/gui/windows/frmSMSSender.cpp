@@ -10,10 +10,12 @@
 #include "core/services/bsLogFile.h"
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
+#include "core/transport/PhoneLink.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/CurrentGateway.h"
 #include "gui/widgets/CuttingValidator.h"
 #include "gui/widgets/DialogHelpers.h"
+#include "gui/widgets/ForegroundWindow.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/TypingLimit.h"
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,6 +55,7 @@ constexpr qint32 NotAValidNumber = 70;
 constexpr qint32 NoText = 71;
 constexpr qint32 Shortened = 79;
 constexpr qint32 CancelledMayStillArrive = 91;
+constexpr qint32 FirstOfLinkRecipients = 120;
 
 QPointer<frmSMSSender>& openDialog()
 {
@@ -111,6 +115,12 @@ void frmSMSSender::CreateControls()
     mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
     ui::LimitTyping(mTxRecipient, RecipientLength);
     connect(mTxRecipient, &QLineEdit::textChanged, this, &frmSMSSender::txRecipient_Change);
+    // The note on a link's other recipients goes with the first edit.
+    connect(mTxRecipient, &QLineEdit::textEdited, this, [this] {
+        if (std::exchange(mLinkRecipients, 0) > 1) {
+            txRecipient_Change();
+        }
+    });
     lblNumberPreview = new QLabel(picBottom);
     lblNumberPreview->setObjectName(QStringLiteral("lblNumberPreview"));
     lblNumberPreview->setTextFormat(Qt::PlainText);
@@ -139,7 +149,6 @@ void frmSMSSender::CreateControls()
     lblCount->move(ui::Pixels(1395), ui::Pixels(1530));
     lblShortened = new QLabel(picBottom);
     lblShortened->setObjectName(QStringLiteral("lblShortened"));
-    lblShortened->move(ui::Pixels(2295), ui::Pixels(1530));
     lblShortened->hide();
 
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
@@ -219,6 +228,31 @@ void frmSMSSender::ShowDialog()
     activateWindow();
 }
 
+void frmSMSSender::ShowLink(const bsHelper::PhoneLink& link)
+{
+    mLinkRecipients = link.recipients;
+    ui::SetWholeText(mTxRecipient, link.number);
+    if (!link.body.isEmpty()) {
+        mTxMessage->setText(link.body.left(MessageLength));
+        if (link.body.size() > MessageLength) {
+            ShowShortened();
+        } else {
+            lblShortened->hide();
+        }
+    }
+    ShowDialog();
+    // The link was clicked in another application: the dialog takes the focus.
+    ui::SetForegroundWindow(this);
+    bool sendable = false;
+    bsHelper::IgnoreErrors([this, &sendable] {
+        sendable = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).sendable;
+    });
+    if (!sendable) {
+        // After the request that brought the link has been answered, and once the dialog is up.
+        QTimer::singleShot(0, this, [this] { RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient); });
+    }
+}
+
 bool frmSMSSender::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
@@ -250,6 +284,9 @@ void frmSMSSender::txRecipient_Change()
             preview = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).preview;
         });
     }
+    if (mLinkRecipients > 1) {
+        preview += QStringLiteral("  \u00b7  ") + bsLanguage::GetText(FirstOfLinkRecipients).arg(mLinkRecipients);
+    }
     lblNumberPreview->setText(preview);
 }
 
@@ -269,6 +306,9 @@ void frmSMSSender::ShowCount()
     lblCount->setText(
         QStringLiteral("%1 / %2").arg(bsHelper::OutgoingText(mTxMessage->text()).size()).arg(MessageLength));
     lblCount->adjustSize();
+    // The notice follows the count, two average characters apart, however wide the count has grown.
+    lblShortened->move(lblCount->geometry().right() + 1 + 2 * lblCount->fontMetrics().averageCharWidth(),
+                       lblCount->y());
 }
 
 void frmSMSSender::ShowShortened()

@@ -7,6 +7,10 @@
 
 #include <QDialog>
 
+namespace bsHelper {
+struct PhoneLink;
+}
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -22,6 +26,9 @@ public:
 
     // Shows the dialog (again) and makes it the active window.
     void ShowDialog();
+    // Shows the dialog filled in from a phone link: its first recipient, and its text cut to the limit with a notice.
+    // A link without a number that can be sent is refused as OK would refuse it.
+    void ShowLink(const bsHelper::PhoneLink& link);
     QLineEdit* txRecipient() const { return mTxRecipient; }
     QLineEdit* txMessage() const { return mTxMessage; }
     // True from the moment a message is handed to the gateway until the dialog closes.
@@ -74,4 +81,6 @@ private:
     bool mBolCut = false;
     // The field named by the last refusal, until the dialog is active again after its box.
     QLineEdit* mRefusedField = nullptr;
+    // How many recipients the link that filled the recipient named, until the recipient is edited.
+    qsizetype mLinkRecipients = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The rows, defaults and layout of every provider's setup panel, keyed by the catalogue's panel id. All provider
-// panels are one class (ctrProviderSetup) that builds itself from its row of this table.
+// The rows, defaults and layout of every provider's setup panel, keyed by the catalogue's panel id. Plain data
+// without widgets: the setup dialog builds each provider panel from its row (ctrProviderSetup), and the command line
+// lists, shows and stores a gateway's values from the same row.
 
 #include <QList>
 #include <QString>

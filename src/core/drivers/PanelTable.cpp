@@ -1,4 +1,4 @@
-#include "gui/setup/PanelTable.h"
+#include "core/drivers/PanelTable.h"
 
 #include <algorithm>
 #include <array>
