@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest
     python3 openssl ca-certificates locales curl
     xvfb xauth xdotool xclip l3afpad dbus dbus-x11 trayer fonts-dejavu-core
+    weston wl-clipboard qt6-wayland
     desktop-file-utils libglib2.0-bin qt6-translations-l10n librsvg2-bin xdg-utils
     lintian appstream
 )

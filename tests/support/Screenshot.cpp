@@ -33,7 +33,11 @@ QStringList ClippedControls(QWidget* window)
         }
         check(control->parentWidget()->rect().contains(control->geometry()), control, "outside its parent");
         const QFontMetrics metrics = control->fontMetrics();
-        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap() && !label->text().isEmpty()) {
+            // A wrapped text needs its longest word across and all its lines down.
+            check(label->minimumSizeHint().width() <= label->width(), control, "word too wide");
+            check(label->heightForWidth(label->width()) <= label->height(), control, "text too high");
+        } else if (label && !label->text().isEmpty()) {
             check(label->sizeHint().width() <= label->width(), control, "text too wide");
             check(metrics.height() <= label->height(), control, "text too high");
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {

@@ -56,6 +56,12 @@ void setUpProcess()
     setPath("XDG_DATA_HOME", base + QStringLiteral("/data"));
     setPath("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The windows go to the tests' own display: a Wayland session the tests were started from is none of theirs,
+    // unless the run itself is on Wayland.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"))) {
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+    }
     freshRegistryDir();
 }
 

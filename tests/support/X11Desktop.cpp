@@ -81,15 +81,29 @@ QByteArray clipboardContent(const QString& target)
                                          QStringLiteral("-o"), QStringLiteral("-t"), target});
 }
 
-bool offerClipboard(const QString& target, const QByteArray& data)
+namespace {
+
+bool offer(const QString& selection, const QString& target, const QByteArray& data)
 {
-    // xclip forks a child that keeps serving the clipboard; the parent ends once the child owns it.
+    // xclip forks a child that keeps serving the selection; the parent ends once the child owns it.
     QProcess process;
-    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                            QStringLiteral("-t"), target, QStringLiteral("-i")});
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), selection, QStringLiteral("-t"), target, QStringLiteral("-i")});
     process.write(data);
     process.closeWriteChannel();
     return finish(process) && process.exitCode() == 0;
+}
+
+} // namespace
+
+bool offerClipboard(const QString& target, const QByteArray& data)
+{
+    return offer(QStringLiteral("clipboard"), target, data);
+}
+
+bool offerPrimarySelection(const QByteArray& text)
+{
+    return offer(QStringLiteral("primary"), QStringLiteral("UTF8_STRING"), text);
 }
 
 } // namespace x11desktop

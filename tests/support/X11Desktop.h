@@ -26,5 +26,7 @@ bool requestClose(const QString& windowId);
 QByteArray clipboardContent(const QString& target);
 // Makes xclip own the clipboard with data under the given target; xclip serves it until another owner takes over.
 bool offerClipboard(const QString& target, const QByteArray& data);
+// Makes xclip own the primary selection with the text, as an application does where the user selects it.
+bool offerPrimarySelection(const QByteArray& text);
 
 } // namespace x11desktop

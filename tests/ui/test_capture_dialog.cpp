@@ -5,6 +5,7 @@
 #include "support/ProgramFixture.h"
 #include "ui/ScriptedDesktop.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -112,4 +113,38 @@ TEST_F(CaptureDialogTest, ALinkWithoutANumberThatCanBeSentOpensTheDialogAndRefus
         EXPECT_EQ(QApplication::focusWidget(), openSendDialog()->txRecipient()) << link;
     }
     EXPECT_EQ(openSendDialog()->txMessage()->text(), QStringLiteral("Hi"));
+}
+
+// `pelmora --selection` fills the dialog from the text selected last (here the clipboard: the offscreen platform has
+// no primary selection) as a capture does, and never changes it. Text that is no number that can be sent leaves the
+// recipient empty with the focus in it, without a refusal; the message typed so far stays.
+TEST_F(CaptureDialogTest, TheSelectionFillsTheRecipientOnlyWithANumberThatCanBeSent)
+{
+    Settings->setCountryCode(QStringLiteral("0041"));
+    const struct
+    {
+        QString selected;
+        QString recipient;
+    } cases[] = {
+        {QStringLiteral("079 123 45 67\n"), QStringLiteral("079 123 45 67")},
+        {QStringLiteral("Hello"), {}},
+        {QStringLiteral("+41 79 123 45 67"), QStringLiteral("+41 79 123 45 67")},
+        {QStringLiteral("Call me back tomorrow, my number is +41 79 123 45 67"), {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        QGuiApplication::clipboard()->setText(c.selected);
+        mainWindow()->ShowSelection();
+        frmSMSSender* dialog = openSendDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 5000));
+        EXPECT_EQ(dialog->txRecipient()->text(), c.recipient);
+        QLineEdit* focused = c.recipient.isEmpty() ? dialog->txRecipient() : dialog->txMessage();
+        EXPECT_TRUE(QTest::qWaitFor([focused] { return QApplication::focusWidget() == focused; }, 5000));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.selected);
+        dialog->txMessage()->setText(QStringLiteral("Meeting moved"));
+    }
+    EXPECT_EQ(openSendDialog()->txMessage()->text(), QStringLiteral("Meeting moved"));
+    EXPECT_TRUE(boxTexts().isEmpty());
 }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -369,4 +370,42 @@ TEST_F(MainWindowTest, ALoadWithoutAGatewayDriverIsLoggedAndShownOnce)
     ASSERT_EQ(mBoxes.size(), 1);
     EXPECT_EQ(mBoxes[0].icon, bsHelper::BoxIcon::Error);
     EXPECT_TRUE(appLog().contains(QStringLiteral("frmMain:Form_Load No=91 Src=Pelmora Desc=") + mBoxes[0].text));
+}
+
+// In a Wayland session the activation frame says what the click cannot do and names the shortcut way, in the current
+// language; the frame and the window grow for it and nothing below the frame is covered. Offscreen the windows run on
+// no X server, so the click reaches no other application at all.
+TEST_F(MainWindowTest, InAWaylandSessionTheActivationFrameSaysWhatTheClickCannotReach)
+{
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_SESSION_TYPE"); });
+    frmMain* window = start();
+    auto* notice = control<QLabel>(window, "lblSessionNotice");
+    ASSERT_NE(notice, nullptr);
+    const auto expectLaidOut = [window, notice] {
+        auto* frame = control<QGroupBox>(window, "frActivation");
+        auto* send = control<QPushButton>(window, "cmdSendSMS");
+        EXPECT_TRUE(notice->isVisibleTo(window));
+        EXPECT_EQ(notice->parentWidget(), frame);
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+        EXPECT_TRUE(frame->rect().contains(notice->geometry()));
+        EXPECT_GT(notice->y(), control<QGroupBox>(window, "frMouse")->geometry().bottom());
+        EXPECT_GT(send->y(), frame->geometry().bottom());
+        EXPECT_TRUE(window->rect().contains(send->geometry()));
+        EXPECT_GT(window->height(), 4365 / 15);
+    };
+    EXPECT_EQ(notice->text(), QStringLiteral("On Wayland the click cannot reach other applications here; select a "
+                                             "number and use a keyboard shortcut (Help: F1)."));
+    expectLaidOut();
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frSwitchLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->opt(bsLanguage::German)->click();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(control<QPushButton>(window, "cmdLanguage"), Qt::LeftButton);
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Unter Wayland erreicht der Klick hier keine anderen")))
+        << notice->text().toStdString();
+    expectLaidOut();
 }

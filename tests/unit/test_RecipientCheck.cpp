@@ -47,6 +47,42 @@ TEST(RecipientCheck, SendsTheNormalisedNumberOnlyWhenItsCountryAllowsItAndShowsI
     CurrentLanguage = 0;
 }
 
+// Selected text becomes the recipient only when it is a number that may be sent, written no longer than a number can
+// be; anything else leaves the recipient empty.
+TEST(RecipientCheck, SelectedTextIsTakenOnlyWhenItIsASendableNumber)
+{
+    struct Case
+    {
+        const char* countryCode;
+        const char* selected;
+        const char* recipient;
+    };
+    const Case cases[] = {
+        {"0041", "+41 79 123 45 67", "+41 79 123 45 67"},
+        {"0041", "079 123 45 67", "079 123 45 67"},
+        // A triple-click takes the line break; a number broken over two lines is joined with a blank.
+        {"0041", "\t+41 79 123 45 67\n", "+41 79 123 45 67"},
+        {"0049", "+49 (0)170\n123-4567", "+49 (0)170 123-4567"},
+        {"0049", "Tel. 0170 1234567", "Tel. 0170 1234567"},
+        // As long as a typed recipient may be, and one character more.
+        {"0041", "Tel: 0041 - 79 - 123 - 45 - 67", "Tel: 0041 - 79 - 123 - 45 - 67"},
+        {"0041", "Tel.: 0041 - 79 - 123 - 45 - 67", ""},
+        {"0041", "Call me back tomorrow, my number is +41 79 123 45 67", ""},
+        {"0041", "", ""},
+        {"0041", " \n ", ""},
+        {"0041", "Hello", ""},
+        {"0041", "12", ""},
+        {"0041", "+999 123456", ""},
+        {"000", "0170 1234567", ""},
+        {"000", "+41 79 123 45 67", "+41 79 123 45 67"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bsHelper::SelectedRecipient(QString::fromUtf8(c.selected), QString::fromUtf8(c.countryCode)),
+                  QString::fromUtf8(c.recipient))
+            << c.countryCode << " " << c.selected;
+    }
+}
+
 TEST(NumberPlan, TheBuiltInLengthsGiveTheVerdictOfThePlansThemselves)
 {
     QStringList numbers = {QStringLiteral("00"),          QStringLiteral("004"),     QStringLiteral("0041"),

@@ -214,6 +214,28 @@ TEST(ActivationServer, ALinkArrivesAsItWasGiven)
     EXPECT_EQ(received[2].link, links[2].left(4096));
 }
 
+// Every kind of request a second start can make reaches the running instance as that kind.
+TEST(ActivationServer, EachRequestArrivesAsItsKind)
+{
+    const QString title = uniqueName();
+    QList<ActivationRequest> received;
+    ActivationServer server(title, [&received](const ActivationRequest& request) { received.append(request); });
+    ASSERT_TRUE(server.listen());
+
+    const ActivationRequest requests[] = {
+        {ActivationRequest::Kind::Selection, {}},
+        {ActivationRequest::Kind::Show, {}},
+        {ActivationRequest::Kind::OpenLink, QStringLiteral("tel:+41791234567")},
+    };
+    for (const ActivationRequest& request : requests) {
+        ASSERT_TRUE(ActivationServer::requestActivation(title, request));
+        ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.isEmpty(); }, 5000));
+        EXPECT_EQ(received.constFirst().kind, request.kind);
+        EXPECT_EQ(received.constFirst().link, request.link);
+        received.clear();
+    }
+}
+
 TEST(ActivationServer, OnlyWholeKnownLinesAreRequests)
 {
     struct Case
@@ -227,10 +249,15 @@ TEST(ActivationServer, OnlyWholeKnownLinesAreRequests)
         {"ACTIVATE\nOPEN tel:1\n", ActivationRequest::Kind::Show, {}},
         {"OPEN tel%3A%2B41\n", ActivationRequest::Kind::OpenLink, QStringLiteral("tel:+41")},
         {"OPEN \n", ActivationRequest::Kind::OpenLink, {}},
+        {"SELECTION\n", ActivationRequest::Kind::Selection, {}},
+        {"SELECTION\nACTIVATE\n", ActivationRequest::Kind::Selection, {}},
         {"ACTIVATE", std::nullopt, {}},
         {"ACTIVATE \n", std::nullopt, {}},
         {"OPEN tel:1", std::nullopt, {}},
         {"open tel:1\n", std::nullopt, {}},
+        {"SELECTION", std::nullopt, {}},
+        {"SELECTION tel:1\n", std::nullopt, {}},
+        {"selection\n", std::nullopt, {}},
         {"\n", std::nullopt, {}},
         {QByteArray("OPEN ") + QByteArray(70 * 1024, 'a') + '\n', std::nullopt, {}},
     };

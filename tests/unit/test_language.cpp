@@ -103,7 +103,7 @@ const Row Expected[] = {
     {91, u"The message was cancelled while waiting for the gateway. The provider may still deliver it.",
      u"Die Nachricht wurde beim Warten auf das Gateway abgebrochen. Der Anbieter kann sie trotzdem noch zustellen."},
     {92,
-     u"Usage: pelmora [--send NUMBER TEXT | --config list|show|set ... | LINK | --help | --version]\n"
+     u"Usage: pelmora [--send NUMBER TEXT | --config list|show|set ... | --selection | LINK | --help | --version]\n"
      u"Without arguments Pelmora starts with its window or its icon in the notification area.\n"
      u"  --send NUMBER TEXT  sends one message through the configured gateway and prints the answer;\n"
      u"                      exit code 0 sent, 1 refused or failed, 2 bad usage or input\n"
@@ -115,9 +115,10 @@ const Row Expected[] = {
      u"                      exit code 0 stored, 1 not saved, 2 bad usage or input\n"
      u"  tel:NUMBER, sms:NUMBER?body=TEXT\n"
      u"                      opens the send dialog with the link's number and text\n"
+     u"  --selection         opens the send dialog with the number selected last\n"
      u"  --help, -h          shows this text\n"
      u"  --version           shows the version",
-     u"Aufruf: pelmora [--send NUMMER TEXT | --config list|show|set ... | LINK | --help | --version]\n"
+     u"Aufruf: pelmora [--send NUMMER TEXT | --config list|show|set ... | --selection | LINK | --help | --version]\n"
      u"Ohne Angaben startet Pelmora mit seinem Fenster oder seinem Symbol im Infobereich.\n"
      u"  --send NUMMER TEXT  sendet eine Nachricht über das eingestellte Gateway und zeigt die Antwort;\n"
      u"                      Rückgabewert 0 gesendet, 1 abgelehnt oder fehlgeschlagen, 2 falscher Aufruf\n"
@@ -129,6 +130,7 @@ const Row Expected[] = {
      u"                      gelesen; Rückgabewert 0 gespeichert, 1 nicht gespeichert, 2 falscher Aufruf\n"
      u"  tel:NUMMER, sms:NUMMER?body=TEXT\n"
      u"                      öffnet den Sendedialog mit Nummer und Text des Links\n"
+     u"  --selection         öffnet den Sendedialog mit der zuletzt markierten Nummer\n"
      u"  --help, -h          zeigt diesen Text\n"
      u"  --version           zeigt die Version"},
     {93, u"no display: the windows cannot be shown here, use --send to send without one",
@@ -163,6 +165,16 @@ const Row Expected[] = {
     {118, u"Still missing before a send: %1", u"Vor dem Senden fehlt noch: %1"},
     {119, u"%1 holds characters that cannot be stored.", u"%1 enthält Zeichen, die nicht gespeichert werden können."},
     {120, u"first of %1 recipients in the link", u"erster von %1 Empf\u00e4ngern im Link"},
+    {130,
+     u"On Wayland the click reaches only X11 applications; elsewhere, select a number and use a keyboard shortcut "
+     u"(Help: F1).",
+     u"Unter Wayland erreicht der Klick nur X11-Programme; sonst die Nummer markieren und ein Tastenk\u00fcrzel "
+     u"verwenden (Hilfe: F1)."},
+    {131,
+     u"On Wayland the click cannot reach other applications here; select a number and use a keyboard shortcut "
+     u"(Help: F1).",
+     u"Unter Wayland erreicht der Klick hier keine anderen Programme; die Nummer markieren und ein Tastenk\u00fcrzel "
+     u"verwenden (Hilfe: F1)."},
 };
 
 // Numbers without an entry in either table.

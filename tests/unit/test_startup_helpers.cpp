@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(StartupHelpers, AddBackslashAppendsTheSeparatorOnce)
 {
@@ -73,6 +77,65 @@ TEST(StartupHelpers, RestartSwitchIsFoundAnywhereInAnyCase)
     for (const auto& c : cases) {
         EXPECT_EQ(bsHelper::HasRestartSwitch(c.arguments), c.restart) << qPrintable(c.arguments.join(u' '));
     }
+}
+
+// A desktop or a browser passes a link as any argument; the desktop entry's action passes --selection. A restarted
+// program, which carries its first start's arguments, asks for nothing a second time.
+TEST(StartupHelpers, TheArgumentsAskForALinkTheSelectionOrTheWindow)
+{
+    using Kind = ActivationRequest::Kind;
+    const struct
+    {
+        QStringList arguments;
+        Kind kind;
+        QString link;
+    } cases[] = {
+        {{}, Kind::Show, {}},
+        {{QStringLiteral("-x")}, Kind::Show, {}},
+        {{QStringLiteral("tel:+41791234567")}, Kind::OpenLink, QStringLiteral("tel:+41791234567")},
+        {{QStringLiteral("-x"), QStringLiteral("SMS:1"), QStringLiteral("tel:2")},
+         Kind::OpenLink,
+         QStringLiteral("SMS:1")},
+        {{QStringLiteral("--selection")}, Kind::Selection, {}},
+        {{QStringLiteral("--selection"), QStringLiteral("sms:1")}, Kind::OpenLink, QStringLiteral("sms:1")},
+        {{QStringLiteral("--Selection")}, Kind::Show, {}},
+        {{QStringLiteral("--selection=1")}, Kind::Show, {}},
+        {{QStringLiteral("--selection"), QStringLiteral("/RESTART")}, Kind::Show, {}},
+        {{QStringLiteral("tel:1"), QStringLiteral("/restart")}, Kind::Show, {}},
+    };
+    for (const auto& c : cases) {
+        const ActivationRequest request = bsHelper::ArgumentRequest(c.arguments);
+        EXPECT_EQ(request.kind, c.kind) << qPrintable(c.arguments.join(u' '));
+        EXPECT_EQ(request.link, c.link) << qPrintable(c.arguments.join(u' '));
+    }
+}
+
+// The installed desktop entry is valid, and its action, which users bind to a keyboard shortcut, asks the program for
+// the selection.
+TEST(StartupHelpers, TheDesktopEntrysActionAsksForTheSelection)
+{
+    const QString entry = QStringLiteral(PELMORA_SOURCE_DIR "/../desktop/org.pelmora.Pelmora.desktop");
+    const QStringList lines = QString::fromUtf8(testenv::readFile(entry)).split(u'\n');
+    ASSERT_TRUE(lines.contains(QStringLiteral("Actions=send-selection;")));
+    const qsizetype action = lines.indexOf(QStringLiteral("[Desktop Action send-selection]"));
+    ASSERT_GE(action, 0);
+    const QStringList group = lines.mid(action + 1);
+    EXPECT_TRUE(group.contains(QStringLiteral("Name=Send to the selected number")));
+    const auto exec = std::find_if(group.begin(), group.end(),
+                                   [](const QString& line) { return line.startsWith(QStringLiteral("Exec=")); });
+    ASSERT_NE(exec, group.end());
+    const QStringList command = exec->mid(5).split(u' ');
+    EXPECT_EQ(command.constFirst(), QStringLiteral("pelmora"));
+    EXPECT_EQ(bsHelper::ArgumentRequest(command.mid(1)).kind, ActivationRequest::Kind::Selection);
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) {
+        GTEST_SKIP() << "desktop-file-validate is missing: run scripts/setup.sh";
+    }
+    QProcess check;
+    check.start(validator, {entry});
+    ASSERT_TRUE(check.waitForFinished());
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 }
 
 TEST(StartupHelpers, RestartCommandAddsTheSwitchWhenAbsent)

@@ -9,13 +9,17 @@
 #include "support/StandInBrowser.h"
 #include "support/X11Desktop.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <tuple>
 
 namespace {
 
@@ -300,4 +304,27 @@ TEST_F(MainWindowX11Test, F1OpensTheHelpPageOfTheCurrentLanguageInTheDefaultBrow
     }
     // One key, one page: nothing more arrives.
     EXPECT_EQ(browser.opened(expected.size() + 1, 1000).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// Run on an X server in a Wayland session (XWayland), the click reaches the X11 applications only: the activation
+// frame says so in the window's language, whole, and names the shortcut way.
+TEST_F(MainWindowX11Test, InAWaylandSessionTheMainWindowSaysTheClickReachesX11ApplicationsOnly)
+{
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_SESSION_TYPE"); });
+    for (const auto& [language, suffix, opening] :
+         {std::tuple{QStringLiteral("2"), QStringLiteral("en"),
+                     QStringLiteral("On Wayland the click reaches only X11")},
+          std::tuple{QStringLiteral("1"), QStringLiteral("de"),
+                     QStringLiteral("Unter Wayland erreicht der Klick nur X11-Programme")}}) {
+        store(QStringLiteral("Language"), language);
+        frmMain* window = start();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->windowHandle()->isExposed(); }, Patience));
+        auto* notice = window->findChild<QLabel*>(QStringLiteral("lblSessionNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().startsWith(opening)) << notice->text().toStdString();
+        expectNothingClipped(window, QStringLiteral("main-window-wayland-%1.png").arg(suffix));
+        window->close();
+        QApplication::processEvents();
+    }
 }

@@ -121,6 +121,33 @@ protected:
 
     QByteArray appLog() const { return testenv::readFile(mDocuments + QStringLiteral("/Pelmora/APPLOG.TXT")); }
 
+    // The EDIS gateway at the fake server, English windows.
+    static void useFakeGateway(FakeServer& server)
+    {
+        ASSERT_TRUE(server.start());
+        server.setAnswer("HTTP/1.0 200 OK\r\n\r\n<h1>OK</h1>");
+        server.setCloseAfterAnswer(true);
+        const QString gateway = clsSettings::MainKey() + QStringLiteral("\\EDIS");
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QStringLiteral("2"));
+        varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QStringLiteral("3"));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("URL"),
+                                      QStringLiteral("http://") + server.address() + QStringLiteral("/sms/"));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Account"), QStringLiteral("shop"));
+        varnok::reg_SaveSettingString(gateway, QStringLiteral("Login"), QStringLiteral("secret"));
+    }
+
+    // The request on the connection with this index has been read whole and answered: the gateway closed it.
+    static bool requestServed(const FakeServer& server, int index)
+    {
+        return QTest::qWaitFor([&server, index] { return server.closedCount() > index; }, Patience);
+    }
+
+    static bool sendDialogShown()
+    {
+        return QTest::qWaitFor(
+            [] { return x11desktop::visibleWindowsNamed(QStringLiteral("Send an SMS")).size() == 1; }, Patience);
+    }
+
     // Another window of this test takes the focus, so the program has to win it back.
     void takeFocus(QWidget& other)
     {
@@ -238,16 +265,7 @@ TEST_F(SingleInstanceTest, ARestartedProgramTakesOverTheLockOfTheOldOne)
 TEST_F(SingleInstanceTest, AnSmsLinkOpensTheSendDialogOfTheRunningInstanceOrOfOneItStarts)
 {
     FakeServer server;
-    ASSERT_TRUE(server.start());
-    server.setAnswer("HTTP/1.0 200 OK\r\n\r\n<h1>OK</h1>");
-    server.setCloseAfterAnswer(true);
-    const QString gateway = clsSettings::MainKey() + QStringLiteral("\\EDIS");
-    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Language"), QStringLiteral("2"));
-    varnok::reg_SaveSettingString(clsSettings::MainKey(), QStringLiteral("Interface"), QStringLiteral("3"));
-    varnok::reg_SaveSettingString(gateway, QStringLiteral("URL"),
-                                  QStringLiteral("http://") + server.address() + QStringLiteral("/sms/"));
-    varnok::reg_SaveSettingString(gateway, QStringLiteral("Account"), QStringLiteral("shop"));
-    varnok::reg_SaveSettingString(gateway, QStringLiteral("Login"), QStringLiteral("secret"));
+    useFakeGateway(server);
 
     for (const bool running : {true, false}) {
         SCOPED_TRACE(running ? "running instance" : "no instance");
@@ -260,13 +278,13 @@ TEST_F(SingleInstanceTest, AnSmsLinkOpensTheSendDialogOfTheRunningInstanceOrOfOn
         {
             LinkDesktop desktop;
             desktop.open(QStringLiteral("sms:+41-79-123-45-67?body=See%20you%20at%208"));
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return x11desktop::visibleWindowsNamed(QStringLiteral("Send an SMS")).size() == 1; }, Patience));
-            EXPECT_EQ(runningPrograms(), 1);
+            ASSERT_TRUE(sendDialogShown());
+            // The start that handed the link over ends by itself.
+            EXPECT_TRUE(QTest::qWaitFor([] { return runningPrograms() == 1; }, Patience));
 
             // The dialog has the focus in its message: Enter sends the link's text to the link's number.
             x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            ASSERT_TRUE(QTest::qWaitFor([&server, sent] { return server.connectionCount() == sent + 1; }, Patience));
+            ASSERT_TRUE(requestServed(server, sent));
             const QByteArray request = server.requests().value(sent);
             EXPECT_TRUE(request.contains("dnr=%2B41791234567&")) << request.constData();
             EXPECT_TRUE(request.contains("&msg=See+you+at+8 ")) << request.constData();
@@ -274,6 +292,47 @@ TEST_F(SingleInstanceTest, AnSmsLinkOpensTheSendDialogOfTheRunningInstanceOrOfOn
         if (first) {
             first->kill();
             first->waitForFinished(Patience);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return runningPrograms() == 0; }, Patience));
+    }
+}
+
+// The desktop entry's action, bound to a keyboard shortcut: the running instance, or one started for it, shows the
+// send dialog with the number another application holds as its primary selection, with the focus in the message; the
+// clipboard stays as it was.
+TEST_F(SingleInstanceTest, TheSelectionSwitchOpensTheSendDialogWithTheSelectedNumber)
+{
+    FakeServer server;
+    useFakeGateway(server);
+    const QByteArray clipboard = "copied earlier, not a number";
+    ASSERT_TRUE(x11desktop::offerClipboard(QStringLiteral("UTF8_STRING"), clipboard));
+    ASSERT_TRUE(x11desktop::offerPrimarySelection("+41 79 123 45 67"));
+
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running instance" : "no instance");
+        if (running) {
+            start({});
+            ASSERT_TRUE(waitForWindows(1));
+            expectSecondStartEnds({QStringLiteral("--selection")});
+        } else {
+            start({QStringLiteral("--selection")});
+        }
+        ASSERT_TRUE(sendDialogShown());
+        EXPECT_EQ(runningPrograms(), 1);
+
+        const int sent = server.connectionCount();
+        x11desktop::xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("Call me")});
+        x11desktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(requestServed(server, sent));
+        const QByteArray request = server.requests().value(sent);
+        EXPECT_TRUE(request.contains("dnr=%2B41791234567&")) << request.constData();
+        EXPECT_TRUE(request.contains("&msg=Call+me ")) << request.constData();
+        EXPECT_EQ(x11desktop::clipboardContent(QStringLiteral("UTF8_STRING")), clipboard);
+
+        for (const auto& process : mProcesses) {
+            process->kill();
+            process->waitForFinished(Patience);
         }
         ASSERT_TRUE(QTest::qWaitFor([] { return runningPrograms() == 0; }, Patience));
     }

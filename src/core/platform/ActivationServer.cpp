@@ -21,6 +21,7 @@ namespace {
 
 const QByteArray ShowRequest = QByteArrayLiteral("ACTIVATE");
 const QByteArray OpenRequest = QByteArrayLiteral("OPEN ");
+const QByteArray SelectionRequest = QByteArrayLiteral("SELECTION");
 // The longest link handed on, in characters, and the longest request read, in bytes: a percent-encoded link of that
 // length fits, a caller that never ends its line is dropped.
 constexpr qsizetype MaxLinkLength = 4096;
@@ -196,10 +197,15 @@ void ActivationServer::readRequest(int connection)
 
 QByteArray ActivationServer::encodeRequest(const ActivationRequest& request)
 {
-    if (request.kind == ActivationRequest::Kind::Show) {
-        return ShowRequest + '\n';
+    switch (request.kind) {
+    case ActivationRequest::Kind::OpenLink:
+        return OpenRequest + request.link.left(MaxLinkLength).toUtf8().toPercentEncoding() + '\n';
+    case ActivationRequest::Kind::Selection:
+        return SelectionRequest + '\n';
+    case ActivationRequest::Kind::Show:
+        break;
     }
-    return OpenRequest + request.link.left(MaxLinkLength).toUtf8().toPercentEncoding() + '\n';
+    return ShowRequest + '\n';
 }
 
 std::optional<ActivationRequest> ActivationServer::decodeRequest(const QByteArray& received)
@@ -211,6 +217,9 @@ std::optional<ActivationRequest> ActivationServer::decodeRequest(const QByteArra
     const QByteArray line = received.left(end);
     if (line == ShowRequest) {
         return ActivationRequest{};
+    }
+    if (line == SelectionRequest) {
+        return ActivationRequest{ActivationRequest::Kind::Selection, {}};
     }
     if (line.startsWith(OpenRequest)) {
         return ActivationRequest{ActivationRequest::Kind::OpenLink,

@@ -1,10 +1,11 @@
 #pragma once
 // Stand-in for finding the first instance's main window and bringing it to the front: the first instance listens
 // on a local socket named after its window caption in the user's runtime folder; a second start connects to it
-// and asks it to restore, show, raise and activate its main window, or to open a phone link it was started with.
+// and asks it to restore, show, raise and activate its main window, to open a phone link it was started with, or to
+// open the send dialog with the user's selected text as recipient.
 // Plain sockets on the event loop, so the idle program loads no network library.
 //
-// A request is one line: "ACTIVATE" to show the window, or "OPEN " and the link, percent-encoded.
+// A request is one line: "ACTIVATE" to show the window, "OPEN " and the link, percent-encoded, or "SELECTION".
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,9 @@ struct ActivationRequest
     enum class Kind
     {
         Show,
-        OpenLink
+        OpenLink,
+        // The send dialog with the selected text as recipient.
+        Selection
     };
     Kind kind = Kind::Show;
     // The link to open, for OpenLink.

@@ -51,4 +51,13 @@ RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode, 
     return check;
 }
 
+QString SelectedRecipient(const QString& selected, const QString& countryCode)
+{
+    const QString text = selected.simplified();
+    if (text.size() > LongestRecipient || !CheckRecipient(text, countryCode, Grouping::VerdictOnly).sendable) {
+        return {};
+    }
+    return text;
+}
+
 } // namespace bsHelper

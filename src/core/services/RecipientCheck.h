@@ -30,4 +30,11 @@ enum class Grouping
 // Checks a recipient against the user's country code (the CountryCode setting).
 RecipientCheck CheckRecipient(const QString& typed, const QString& countryCode, Grouping grouping = Grouping::Grouped);
 
+// The most characters a recipient takes when typed; no phone number is written longer, separators included.
+constexpr qsizetype LongestRecipient = 30;
+
+// The recipient in text the user selected: the text with its blanks and line breaks run together into single blanks,
+// when it is no longer than LongestRecipient and holds a number that may be sent; empty otherwise.
+QString SelectedRecipient(const QString& selected, const QString& countryCode);
+
 } // namespace bsHelper

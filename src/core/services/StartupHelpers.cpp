@@ -43,10 +43,18 @@ bool HasRestartSwitch(const QStringList& arguments)
     return arguments.join(QLatin1Char(' ')).toUpper().contains(RestartSwitch);
 }
 
-QString PhoneLinkArgument(const QStringList& arguments)
+ActivationRequest ArgumentRequest(const QStringList& arguments)
 {
-    const auto link = std::find_if(arguments.begin(), arguments.end(), IsPhoneLink);
-    return link == arguments.end() ? QString() : *link;
+    if (HasRestartSwitch(arguments)) {
+        return {};
+    }
+    if (const auto link = std::find_if(arguments.begin(), arguments.end(), IsPhoneLink); link != arguments.end()) {
+        return {ActivationRequest::Kind::OpenLink, *link};
+    }
+    if (arguments.contains(SelectionSwitch)) {
+        return {ActivationRequest::Kind::Selection, {}};
+    }
+    return {};
 }
 
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments)

@@ -1,5 +1,8 @@
 #pragma once
-// The start-up helpers: the restart switch, the restart itself, paths and the development-environment test.
+// The start-up helpers: the restart switch, the restart itself, what the arguments ask of the program, paths and the
+// development-environment test.
+
+#include "core/platform/ActivationServer.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +13,8 @@ namespace bsHelper {
 
 // The switch that a restarted process carries; recognised anywhere in the arguments in any letter case.
 inline const QString RestartSwitch = QStringLiteral("/RESTART");
+// The switch that opens the send dialog with the selected text as recipient.
+inline const QString SelectionSwitch = QStringLiteral("--selection");
 
 // The new process that Restart starts: the program (folder and base name) with this program's own arguments as
 // they came, plus the switch as one more argument, so an argument holding blanks is never split.
@@ -23,8 +28,10 @@ using ProcessStarter = std::function<bool(const RestartCommand& command)>;
 
 // True when the arguments, joined by blanks and upper-cased, contain "/RESTART".
 bool HasRestartSwitch(const QStringList& arguments);
-// The first "tel:" or "sms:" link among the arguments, as a desktop or a browser passes it; empty when none.
-QString PhoneLinkArgument(const QStringList& arguments);
+// What the arguments ask of the running program: the first "tel:" or "sms:" link among them opened (as a desktop or a
+// browser passes it), else with --selection the selected text taken as recipient, else the window shown. A restarted
+// program carries its first start's arguments and asks nothing again: the window is shown.
+ActivationRequest ArgumentRequest(const QStringList& arguments);
 // The command that restarts the program file in folder with the given arguments: "/RESTART" is added when absent.
 RestartCommand MakeRestartCommand(const QString& folder, const QString& fileName, const QStringList& arguments);
 // Starts a new process of the program with "/RESTART" (nothing in the development environment); a failure goes

@@ -9,6 +9,7 @@
 #include "gui/x11/X11DesktopInput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
@@ -74,6 +75,15 @@ void ClickCapture::Remove()
     HookActive = false;
     // The desktop input stays: a capture under way still lets go of a button it pressed.
     dsmouse::SetMouseHook(0, nullptr);
+}
+
+ClickCapture::Reach ClickCapture::SessionReach()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland")) {
+        return Reach::AllApplications;
+    }
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? Reach::X11ApplicationsOnly : Reach::None;
 }
 
 void ClickCapture::Timer1_Timer()

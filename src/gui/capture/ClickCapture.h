@@ -29,6 +29,17 @@ public:
     // Removes the hook and turns capture off; a capture under way stops before its next step.
     void Remove();
 
+    // The applications a modifier-click can reach in this session. The hook reads the X server: in a Wayland session
+    // that server (XWayland) sees the X11 applications only, and while the windows themselves run on Wayland the
+    // capture cannot run at all.
+    enum class Reach
+    {
+        AllApplications,
+        X11ApplicationsOnly,
+        None
+    };
+    static Reach SessionReach();
+
     // Armed by the hook's callback; ticks every 10 ms while enabled.
     QTimer Timer1;
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-// Answers a second start of the program by bringing the main window to the front.
+// Answers a second start of the program: brings the main window to the front or opens the send dialog.
 std::unique_ptr<ActivationServer> activationServer;
 
 // Listens only while this process holds the single-instance lock: the old process of a restart removes its
@@ -43,6 +43,22 @@ void reportLogFailure(const QString& description)
                        [description] { bsHelper::ShowMessageBox(description, bsHelper::BoxIcon::Error); });
 }
 
+// Does what a start of the program asks: a second start's request, or this start's own arguments.
+void carryOut(frmMain& window, const ActivationRequest& request)
+{
+    switch (request.kind) {
+    case ActivationRequest::Kind::OpenLink:
+        window.ShowPhoneLink(request.link);
+        break;
+    case ActivationRequest::Kind::Selection:
+        window.ShowSelection();
+        break;
+    case ActivationRequest::Kind::Show:
+        window.BringToFront();
+        break;
+    }
+}
+
 // False when the window could not be loaded: it is unloaded again and the program ends.
 bool loadMainWindow()
 {
@@ -54,13 +70,8 @@ bool loadMainWindow()
     }
     activationServer = std::make_unique<ActivationServer>(
         AppTitle, [window = QPointer<frmMain>(window)](const ActivationRequest& request) {
-            if (!window) {
-                return;
-            }
-            if (request.kind == ActivationRequest::Kind::OpenLink) {
-                window->ShowPhoneLink(request.link);
-            } else {
-                window->BringToFront();
+            if (window) {
+                carryOut(*window, request);
             }
         });
     if (!InstanceMutex || !InstanceMutex->isWaiting()) {
@@ -78,8 +89,10 @@ bool loadMainWindow()
         }
     });
     bsHelper::IgnoreErrors([window] { window->Init(); });
-    if (const QString link = bsHelper::PhoneLinkArgument(QCoreApplication::arguments().mid(1)); !link.isEmpty()) {
-        window->ShowPhoneLink(link);
+    // Shown or hidden as the settings say: only a request for more is carried out.
+    if (const ActivationRequest request = bsHelper::ArgumentRequest(QCoreApplication::arguments().mid(1));
+        request.kind != ActivationRequest::Kind::Show) {
+        carryOut(*window, request);
     }
     return true;
 }
@@ -139,9 +152,7 @@ bool IsPrevInstance()
 
 void ActivatePrevInstance(const QString& title, const QStringList& arguments)
 {
-    const QString link = bsHelper::PhoneLinkArgument(arguments);
-    ActivationServer::requestActivation(
-        title, link.isEmpty() ? ActivationRequest{} : ActivationRequest{ActivationRequest::Kind::OpenLink, link});
+    ActivationServer::requestActivation(title, bsHelper::ArgumentRequest(arguments));
 }
 
 void Shutdown()

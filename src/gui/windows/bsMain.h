@@ -14,7 +14,8 @@ inline const QString InternalName = QStringLiteral("Pelmora");
 int Main();
 // True when another instance of the program runs; the first instance keeps the lock in InstanceMutex.
 bool IsPrevInstance();
-// Brings the running instance's main window to the front, or hands it the phone link among the arguments.
+// Brings the running instance's main window to the front, or hands it what the arguments ask (a phone link, the
+// selected text as recipient).
 void ActivatePrevInstance(const QString& title, const QStringList& arguments = {});
 // Releases the program-wide objects; called when the main window unloads.
 void Shutdown();

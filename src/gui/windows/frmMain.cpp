@@ -48,6 +48,12 @@ namespace {
 
 constexpr int ClientWidth = 6855;
 constexpr int ClientHeight = 4365;
+// The activation frame's size, and the session notice under the two option frames inside it, in twips.
+constexpr int FrameWidth = 3525;
+constexpr int FrameHeight = 2040;
+constexpr int NoticeTop = 1950;
+constexpr int NoticeMargin = 135;
+constexpr int SendButtonTop = 3510;
 constexpr int CountryCodeLength = 6;
 const QString CountryPrefix = QStringLiteral("00");
 
@@ -58,6 +64,8 @@ constexpr std::array AddKeys = {18, 17, 16};
 // Message numbers of the window's texts.
 constexpr qint32 QuitQuestion = 29;
 constexpr qint32 CountryCodeHint = 24;
+constexpr qint32 ClickReachesX11Only = 130;
+constexpr qint32 ClickReachesNothing = 131;
 
 // The value's place in the list, or -1.
 template <std::size_t N> int indexOf(const std::array<int, N>& values, int value)
@@ -128,7 +136,7 @@ void frmMain::CreateControls()
     }
 
     frActivation = place(new QGroupBox(QStringLiteral("[Activation]"), this), QStringLiteral("frActivation"),
-                         TwipsRect(3195, 1305, 3525, 2040));
+                         TwipsRect(3195, 1305, FrameWidth, FrameHeight));
     frMouse = place(new QGroupBox(QStringLiteral("[Mousebutton]"), frActivation), QStringLiteral("frMouse"),
                     TwipsRect(135, 360, 1590, 1545));
     frControlKey = place(new QGroupBox(QStringLiteral("[Controlkey]"), frActivation), QStringLiteral("frControlKey"),
@@ -140,6 +148,12 @@ void frmMain::CreateControls()
                                 indexed("optMouse", index), TwipsRect(120, 330 + index * 315, 1380, 255));
         optKey[index] = place(new QRadioButton(QString::fromLatin1(keyCaptions[index]), frControlKey),
                               indexed("optKey", index), TwipsRect(120, 330 + index * 270, 1380, 255));
+    }
+    if (ClickCapture::SessionReach() != ClickCapture::Reach::AllApplications) {
+        lblSessionNotice = new QLabel(frActivation);
+        lblSessionNotice->setObjectName(QStringLiteral("lblSessionNotice"));
+        lblSessionNotice->setTextFormat(Qt::PlainText);
+        lblSessionNotice->setWordWrap(true);
     }
     // Selecting an option stores the options; the one losing its selection does not store them again.
     for (const auto& group : {optMouse, optKey}) {
@@ -165,7 +179,7 @@ void frmMain::CreateControls()
                          TwipsRect(45, 3330, 2490, 420));
     connect(cmdTemplates, &QPushButton::clicked, this, &frmMain::cmdTemplates_Click);
     cmdSendSMS = place(new QPushButton(QStringLiteral("Send SMS manually"), this), QStringLiteral("cmdSendSMS"),
-                       TwipsRect(4050, 3510, 2715, 375));
+                       TwipsRect(4050, SendButtonTop, 2715, 375));
     connect(cmdSendSMS, &QPushButton::clicked, this, &frmMain::cmdSendSMS_Click);
     lblVersion = place(new QLabel(this), QStringLiteral("lblVersion"), TwipsRect(45, 3825, 1065, 195));
 }
@@ -222,6 +236,24 @@ void frmMain::SetTexts()
     ui::SetCaption(cmdTemplates, 26);
     ui::SetToolTip(cmdTemplates, 27);
     ui::SetCaption(cmdSendSMS, 17);
+    if (lblSessionNotice != nullptr) {
+        ui::SetCaption(lblSessionNotice, ClickCapture::SessionReach() == ClickCapture::Reach::X11ApplicationsOnly
+                                             ? ClickReachesX11Only
+                                             : ClickReachesNothing);
+        PlaceSessionNotice();
+    }
+}
+
+void frmMain::PlaceSessionNotice()
+{
+    const int noticeWidth = ui::Pixels(FrameWidth - 2 * NoticeMargin);
+    const int noticeHeight = lblSessionNotice->heightForWidth(noticeWidth);
+    lblSessionNotice->setGeometry(ui::Pixels(NoticeMargin), ui::Pixels(NoticeTop), noticeWidth, noticeHeight);
+    const int frameHeight = ui::Pixels(NoticeTop) + noticeHeight + ui::Pixels(NoticeMargin) / 2;
+    const int growth = std::max(0, frameHeight - ui::Pixels(FrameHeight));
+    frActivation->resize(frActivation->width(), ui::Pixels(FrameHeight) + growth);
+    cmdSendSMS->move(cmdSendSMS->x(), ui::Pixels(SendButtonTop) + growth);
+    setFixedSize(ui::Pixels(ClientWidth), ui::Pixels(ClientHeight) + growth);
 }
 
 void frmMain::Init()
@@ -290,6 +322,11 @@ void frmMain::BringToFront()
 void frmMain::ShowPhoneLink(const QString& link)
 {
     frmSMSSender::Load()->ShowLink(bsHelper::ReadPhoneLink(link).value_or(bsHelper::PhoneLink{}));
+}
+
+void frmMain::ShowSelection()
+{
+    frmSMSSender::Load()->ShowSelection();
 }
 
 void frmMain::TrayIcon_Click()

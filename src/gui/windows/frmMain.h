@@ -40,6 +40,8 @@ public:
     void BringToFront();
     // Opens the send dialog filled in from a "tel:" or "sms:" link the program was started with.
     void ShowPhoneLink(const QString& link);
+    // Opens the send dialog with the text the user selected last as recipient, as `pelmora --selection` asks.
+    void ShowSelection();
 
     // True while the window is shown, false while its icon stands for it.
     bool IsShown() const { return mBolIsShown; }
@@ -55,6 +57,8 @@ private:
     void CreateControls();
     void Form_Load();
     void SetTexts();
+    // Sizes the session notice to its text; the activation frame and what lies below it make room for it.
+    void PlaceSessionNotice();
     void SaveOptions();
     void ApplyCaptureSettings();
     // Opens the send dialog for a capture: with the captured text as recipient, or as it is.
@@ -81,6 +85,8 @@ private:
     std::array<QRadioButton*, 3> optMouse;
     QGroupBox* frControlKey;
     std::array<QRadioButton*, 3> optKey;
+    // In a Wayland session: says which applications the click reaches, and what to do elsewhere.
+    QLabel* lblSessionNotice = nullptr;
     QPushButton* cmdLanguage;
     QLabel* lblCountryCode;
     QLineEdit* txCountryCode;

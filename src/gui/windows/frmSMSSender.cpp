@@ -11,6 +11,7 @@
 #include "core/services/clsSettings.h"
 #include "core/services/globals.h"
 #include "core/transport/PhoneLink.h"
+#include "gui/capture/SelectedText.h"
 #include "gui/widgets/CatalogueText.h"
 #include "gui/widgets/CurrentGateway.h"
 #include "gui/widgets/CuttingValidator.h"
@@ -47,7 +48,6 @@ constexpr int TemplateHeight = 375;
 constexpr int BottomHeight = 1980;
 constexpr int GrowStep = 50;
 
-constexpr int RecipientLength = 30;
 constexpr int MessageLength = 160;
 
 // Message numbers.
@@ -113,7 +113,7 @@ void frmSMSSender::CreateControls()
     mTxRecipient = new QLineEdit(picBottom);
     mTxRecipient->setObjectName(QStringLiteral("txRecipient"));
     mTxRecipient->setGeometry(TwipsRect(1395, 180, 2805, 360));
-    ui::LimitTyping(mTxRecipient, RecipientLength);
+    ui::LimitTyping(mTxRecipient, bsHelper::LongestRecipient);
     connect(mTxRecipient, &QLineEdit::textChanged, this, &frmSMSSender::txRecipient_Change);
     // The note on a link's other recipients goes with the first edit.
     connect(mTxRecipient, &QLineEdit::textEdited, this, [this] {
@@ -253,6 +253,29 @@ void frmSMSSender::ShowLink(const bsHelper::PhoneLink& link)
     }
 }
 
+void frmSMSSender::ShowSelection()
+{
+    mLinkRecipients = 0;
+    // Where only the focused window may read the selection, it is read once the dialog is active.
+    mBolSelectionWanted = bsHelper::SelectionNeedsFocus() && !isActiveWindow();
+    if (!mBolSelectionWanted) {
+        TakeSelection();
+    }
+    ShowDialog();
+    // Asked for from another application: the dialog takes the focus.
+    ui::SetForegroundWindow(this);
+}
+
+void frmSMSSender::TakeSelection()
+{
+    QString recipient;
+    bsHelper::IgnoreErrors([&recipient] {
+        recipient = bsHelper::SelectedRecipient(bsHelper::ReadSelectedText(), Settings->CountryCode());
+    });
+    ui::SetWholeText(mTxRecipient, recipient);
+    FocusInput();
+}
+
 bool frmSMSSender::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
@@ -264,15 +287,21 @@ bool frmSMSSender::event(QEvent* event)
 void frmSMSSender::Form_Activate()
 {
     bsHelper::IgnoreErrors([this] {
+        if (std::exchange(mBolSelectionWanted, false)) {
+            TakeSelection();
+        }
         // Back from the box that refused the input: the field it named keeps the focus.
         if (QLineEdit* refused = std::exchange(mRefusedField, nullptr)) {
             bsHelper::FocusTextBox(refused);
-        } else if (mTxRecipient->text().isEmpty()) {
-            mTxRecipient->setFocus(Qt::ActiveWindowFocusReason);
         } else {
-            mTxMessage->setFocus(Qt::ActiveWindowFocusReason);
+            FocusInput();
         }
     });
+}
+
+void frmSMSSender::FocusInput()
+{
+    (mTxRecipient->text().isEmpty() ? mTxRecipient : mTxMessage)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmSMSSender::txRecipient_Change()

@@ -29,6 +29,9 @@ public:
     // Shows the dialog filled in from a phone link: its first recipient, and its text cut to the limit with a notice.
     // A link without a number that can be sent is refused as OK would refuse it.
     void ShowLink(const bsHelper::PhoneLink& link);
+    // Shows the dialog with the text the user selected last as recipient, read once the dialog may read it. Text that
+    // is no number that can be sent leaves the recipient empty, without a refusal.
+    void ShowSelection();
     QLineEdit* txRecipient() const { return mTxRecipient; }
     QLineEdit* txMessage() const { return mTxMessage; }
     // True from the moment a message is handed to the gateway until the dialog closes.
@@ -48,6 +51,10 @@ private:
     void AddTemplateButtons();
     void GrowToFitBottom();
     void Form_Activate();
+    // Puts the focus into the recipient while it is empty, else into the message.
+    void FocusInput();
+    // Reads the selected text into the recipient.
+    void TakeSelection();
     // Shows under the recipient the number as it will be sent, or why it cannot be.
     void txRecipient_Change();
     void cmdTemplate_Click(qint32 index);
@@ -83,4 +90,6 @@ private:
     QLineEdit* mRefusedField = nullptr;
     // How many recipients the link that filled the recipient named, until the recipient is edited.
     qsizetype mLinkRecipients = 0;
+    // The selected text is to be read when the dialog is next active.
+    bool mBolSelectionWanted = false;
 };
