@@ -45,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever link a second start was given, up to the length the line carries.
     checkRoundTrip({ActivationRequest::Kind::OpenLink, QString::fromUtf8(sent.left(4096))});
     checkRoundTrip({});
+    checkRoundTrip({ActivationRequest::Kind::Selection, {}});
     return 0;
 }
