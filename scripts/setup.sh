@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config clang-format
+    build-essential cmake ninja-build ccache pkg-config clang-format clang libclang-rt-dev
     qt6-base-dev libgl-dev libsqlite3-dev libx11-dev libxi-dev libxtst-dev libglib2.0-dev libphonenumber-dev
     qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools
     libgtest-dev libgmock-dev googletest

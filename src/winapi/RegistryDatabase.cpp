@@ -99,8 +99,14 @@ struct KeptConnection
 };
 
 std::mutex keptMutex;
-// Closed when the program or library unloads.
-KeptConnection keptConnections[2];
+// Made on first use, since the helper library connects while it is being loaded, before the initialisers of its
+// other files have run (a table made by its own initialiser would wipe that connection out and leave it open). Closed
+// when the program or library unloads.
+KeptConnection& keptConnection(Hive hive)
+{
+    static KeptConnection connections[2];
+    return connections[hive == Hive::CurrentUser ? 0 : 1];
+}
 
 // A connection inherited through fork() belongs to the parent: the child must neither use nor close it.
 void keepInheritedOpen(std::shared_ptr<RegistryDatabase> inherited)
@@ -205,7 +211,7 @@ int32_t RegistryDatabase::connect(Hive hive, bool createStore, std::shared_ptr<R
 {
     const std::string file = registryStoreFile(hive);
     const std::lock_guard lock(keptMutex);
-    KeptConnection& kept = keptConnections[hive == Hive::CurrentUser ? 0 : 1];
+    KeptConnection& kept = keptConnection(hive);
     if (kept.db && kept.process != ::getpid()) {
         keepInheritedOpen(std::move(kept.db));
         kept = {};

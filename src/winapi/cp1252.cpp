@@ -27,7 +27,10 @@ void appendUtf8(std::string& out, char32_t character)
     }
 }
 
-// Decodes one UTF-8 character at utf8[pos] and moves pos past it; a malformed sequence yields U+FFFD.
+// Decodes one UTF-8 character at utf8[pos] and moves pos past it; a malformed sequence yields U+FFFD and moves past
+// its well-formed beginning only. The byte after the lead is held to Unicode's table of well-formed sequences,
+// narrower after E0, ED, F0 and F4, so an overlong form ("/" as E0 80 AF), a surrogate or a code point beyond
+// U+10FFFF is no character.
 char32_t nextUtf8(std::string_view utf8, std::size_t& pos)
 {
     const auto lead = static_cast<unsigned char>(utf8[pos++]);
@@ -36,20 +39,29 @@ char32_t nextUtf8(std::string_view utf8, std::size_t& pos)
     }
     std::size_t length = 0;
     char32_t character = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 1;
         character = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 2;
         character = lead & 0x0F;
+        secondLow = lead == 0xE0 ? 0xA0 : 0x80;
+        secondHigh = lead == 0xED ? 0x9F : 0xBF;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 3;
         character = lead & 0x07;
+        secondLow = lead == 0xF0 ? 0x90 : 0x80;
+        secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
         return 0xFFFD;
     }
     for (std::size_t i = 0; i < length; ++i) {
-        if (pos >= utf8.size() || (static_cast<unsigned char>(utf8[pos]) & 0xC0) != 0x80) {
+        const unsigned char low = i == 0 ? secondLow : 0x80;
+        const unsigned char high = i == 0 ? secondHigh : 0xBF;
+        if (pos >= utf8.size() || static_cast<unsigned char>(utf8[pos]) < low ||
+            static_cast<unsigned char>(utf8[pos]) > high) {
             return 0xFFFD;
         }
         character = (character << 6) | (static_cast<unsigned char>(utf8[pos++]) & 0x3F);

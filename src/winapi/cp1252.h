@@ -14,7 +14,8 @@ char32_t toUnicode(unsigned char byte);
 char fromUnicode(char32_t character);
 
 std::string toUtf8(std::string_view ansi);
-// Malformed UTF-8 sequences become "?" as well.
+// Malformed UTF-8 (overlong forms, surrogates and code points beyond U+10FFFF included) becomes "?" as well, one for
+// each well-formed beginning of a sequence and one for each byte that begins none.
 std::string fromUtf8(std::string_view utf8);
 
 } // namespace cp1252

@@ -1,6 +1,7 @@
 """The event-log, command-line and platform exports through ctypes: the event source registered at load, entries
 read from a socket that stands in for /dev/log, and keyword values picked out of command lines."""
 
+import gc
 import os
 import re
 import socket
@@ -22,6 +23,9 @@ def registration_cases(lib, registry_dir, check):
     check.equal("loading registered the types",
                 read_value(registry_dir, "HKEY_LOCAL_MACHINE", EVENT_KEY, "TypesSupported"),
                 (REG_DWORD, (7).to_bytes(4, "little")))
+    check.equal("log_NTAddRegEvent after the load", lib.result("log_NTAddRegEvent"), 0)
+    check.equal("the connection the load opened is the one kept, not left open beside it",
+                open_descriptors(os.path.join(registry_dir, "HKEY_LOCAL_MACHINE.sqlite")), 1)
     check.equal("log_NTDelRegEvent", lib.result("log_NTDelRegEvent"), 0)
     check.equal("the registration is gone",
                 read_value(registry_dir, "HKEY_LOCAL_MACHINE", EVENT_KEY, "TypesSupported"), None)
@@ -33,6 +37,19 @@ def registration_cases(lib, registry_dir, check):
                 [ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, 0])
     check.equal("a user changed nothing",
                 read_value(registry_dir, "HKEY_LOCAL_MACHINE", EVENT_KEY, "EventMessageFile"), (REG_SZ, expected_file))
+
+
+def open_descriptors(path):
+    """How many file descriptors of this process are open on the file; this test's own connections are gone."""
+    gc.collect()
+    target = os.path.realpath(path)
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink(os.path.join("/proc/self/fd", fd)) == target
+        except OSError:
+            pass
+    return count
 
 
 def as_user_without_rights(lib, registry_dir):

@@ -6,7 +6,7 @@
 const QString TestDriver::Subkey = QStringLiteral("TESTGATEWAY");
 
 TestDriver::TestDriver(const Profile& profile)
-    : GatewayDriver(Subkey,
+    : GatewayDriver(StoredValues(Subkey),
                     [&profile] {
                         Profile withKey = profile;
                         withKey.settings.append({.name = QStringLiteral("Key"), .required = false, .secret = true});

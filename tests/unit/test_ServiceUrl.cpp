@@ -47,6 +47,9 @@ TEST(ServiceUrl, DecidesHostPortPathAndTls)
         {"gw.example.com@127.0.0.1/send", "", "/", false},
         {"http://gw.example.com:99999/send", "", "/", false},
         {"http://[::1]:70000/send", "", "/", false},
+        // An IPv6 address needs its brackets: without them its last group could be read as a port.
+        {"http://2001:db8::1/sms", "", "/", false},
+        {"::1:8080/sms", "", "/", false},
         {"http://gw.example.com:8x/send", "", "/", false},
         {"http:///send", "", "/", false},
         {"http://gw.example.com\r\nX-Injected: 1/send", "", "/", false},

@@ -2,8 +2,12 @@
 #include "core/services/MessageText.h"
 #include "core/services/bsLanguage.h"
 #include "core/services/globals.h"
+#include "winapi/cp1252.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 TEST(Codepage, MapsWindows1252BytesBothWays)
 {
@@ -27,6 +31,43 @@ TEST(Codepage, MapsWindows1252BytesBothWays)
 TEST(Codepage, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(codepage::toAnsi(QStringLiteral("a\u0416b\U0001F600c")), QByteArray("a?b?c"));
+}
+
+TEST(Codepage, ReadsUtf8NamesAndTakesNothingMalformedForACharacter)
+{
+    struct Case
+    {
+        std::string_view utf8;
+        std::string_view ansi;
+    };
+    const Case cases[] = {
+        {"Gr\xc3\xb6\xc3\x9f"
+         "e \xe2\x82\xac",
+         "Gr\xf6\xdf"
+         "e \x80"},
+        {"\xc2\x81", "\x81"},
+        {"\xf0\x9f\x98\x80", "?"},
+        // Cut short: the well-formed beginning is one "?", the byte that follows stands.
+        {"\xe2\x82/", "?/"},
+        {"\x80\xbf", "??"},
+        // An overlong "/" or NUL is no "/" or NUL, and neither are surrogates or code points beyond U+10FFFF.
+        {"a\xe0\x80\xaf"
+         "b",
+         "a???b"},
+        {"\xc0\xaf", "??"},
+        {std::string_view("\xf0\x80\x80\x80", 4), "????"},
+        {"\xed\xa0\x80", "???"},
+        {"\xf4\x90\x80\x80", "????"},
+        {"\xef\xbf\xbd\xf4\x8f\xbf\xbf", "??"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp1252::fromUtf8(c.utf8), c.ansi) << c.utf8;
+    }
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    EXPECT_EQ(cp1252::fromUtf8(cp1252::toUtf8(everyByte)), everyByte);
 }
 
 TEST(Codepage, TheCharactersAMessageCannotCarryAreNamedOnceEachAfterComposing)

@@ -274,6 +274,7 @@ TEST_F(QueryDrivers, JudgeTheirAnswers)
         {Row::TwentyFourX, "0 OK", true, "SMS send successfully"},
         {Row::TwentyFourX, "9", false, "Server response: insufficient credits\r\n9"},
         {Row::TwentyFourX, "7 other", false, "Server response: \r\n7 other"},
+        {Row::TwentyFourX, "-3", false, "Server response: \r\n-3"},
     };
     configureAll({{"Sender", "Shop"}, {"Team", "Blue"}});
     for (const Case& c : cases) {

@@ -23,8 +23,8 @@ const QMap<double, QString>& descriptions()
 
 } // namespace
 
-GW24xCom::GW24xCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("24x.com"),
+GW24xCom::GW24xCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("24x.com"),
                              .homePage = QStringLiteral("www.24x.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

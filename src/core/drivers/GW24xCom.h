@@ -7,7 +7,7 @@
 class GW24xCom : public GatewayDriver
 {
 public:
-    explicit GW24xCom(const QString& subkey);
+    explicit GW24xCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

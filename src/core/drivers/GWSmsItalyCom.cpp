@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-GWSmsItalyCom::GWSmsItalyCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("smsitaly.com"),
+GWSmsItalyCom::GWSmsItalyCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("smsitaly.com"),
                              .homePage = QStringLiteral("www.smsitaly.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::FormPost,

@@ -6,7 +6,7 @@
 class GWSmsItalyCom : public GatewayDriver
 {
 public:
-    explicit GWSmsItalyCom(const QString& subkey);
+    explicit GWSmsItalyCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-GWWeb_2_SmsDe::GWWeb_2_SmsDe(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("web-2-sms.de"),
+GWWeb_2_SmsDe::GWWeb_2_SmsDe(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("web-2-sms.de"),
                              .homePage = QStringLiteral("www.web-2-sms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -6,7 +6,7 @@
 class GWWeb_2_SmsDe : public GatewayDriver
 {
 public:
-    explicit GWWeb_2_SmsDe(const QString& subkey);
+    explicit GWWeb_2_SmsDe(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -30,11 +30,11 @@
 
 namespace {
 
-// A driver reads its access data from the subkey of its row; the null gateway keeps none.
-template <typename Driver> std::unique_ptr<iSMSGateWay> create(const QString& subkey)
+// A driver reads its access data from the values of its row's subkey; the null gateway keeps none.
+template <typename Driver> std::unique_ptr<iSMSGateWay> create(const SettingLookup& values)
 {
-    if constexpr (std::is_constructible_v<Driver, const QString&>) {
-        return std::make_unique<Driver>(subkey);
+    if constexpr (std::is_constructible_v<Driver, const SettingLookup&>) {
+        return std::make_unique<Driver>(values);
     } else {
         return std::make_unique<Driver>();
     }
@@ -65,7 +65,7 @@ const std::array<GatewayEntry, 23>& table()
          QStringLiteral("SMSCREATOR")},
         {10, QStringLiteral("ECALL"), create<clsGWECallCH>, panel("ctrECAllCH"), QStringLiteral("ECALL")},
         {11, QStringLiteral("ASPSMS"), create<clsGWAspSmsCom>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
-        // Forwards to the driver of row 11 (Create(11)), so it shares that panel and subkey.
+        // Forwards to a driver of row 11, so it shares that panel and subkey.
         {12, QStringLiteral("SKYTE"), create<clsGWSkyTeCH>, panel("ctrASPSMSCOM"), QStringLiteral("ASPSMS")},
         {13, QStringLiteral("CLICKATELL"), create<clsGWClickatellCom>, panel("ctrClickatellCom"),
          QStringLiteral("CLICKATELL")},
@@ -105,7 +105,7 @@ const GatewayEntry* Find(qint32 number)
 std::unique_ptr<iSMSGateWay> Create(qint32 number)
 {
     const GatewayEntry* entry = Find(number);
-    return entry == nullptr ? nullptr : entry->create(entry->subkey);
+    return entry == nullptr ? nullptr : entry->create(GatewayDriver::StoredValues(entry->subkey));
 }
 
 std::unique_ptr<iSMSGateWay> CreateConfigured(clsSettings& settings)

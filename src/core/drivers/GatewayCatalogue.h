@@ -2,6 +2,7 @@
 // The one table of gateways: the number stored in the "Interface" setting, the label shown in the setup dialog,
 // the driver it creates, the setup panel that edits its access data and the settings subkey that holds them.
 
+#include "core/drivers/GatewayDriver.h"
 #include "core/gateways/iSMSGateWay.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ struct GatewayEntry
 {
     qint32 number;
     QString label;
-    // Creates the driver with the subkey below.
-    std::unique_ptr<iSMSGateWay> (*create)(const QString& subkey);
+    // Creates the driver from the values of its subkey.
+    std::unique_ptr<iSMSGateWay> (*create)(const SettingLookup& values);
     QString panelId;
     // Below the program's key; empty for the null gateway, which keeps no settings.
     QString subkey;
@@ -29,8 +30,7 @@ constexpr qint32 LastGateway = 22;
 std::span<const GatewayEntry> Entries();
 // The row of a number from 0 to 22, or nullptr.
 const GatewayEntry* Find(qint32 number);
-// A new driver of a row, reading the row's subkey (a gateway that forwards to another row's driver, as SKYTE to
-// ASPSMS, creates its inner driver this way); nullptr outside 0 to 22.
+// A new driver of a row, from the values stored under the row's subkey; nullptr outside 0 to 22.
 std::unique_ptr<iSMSGateWay> Create(qint32 number);
 // The driver of the "Interface" setting; a number outside the table resets the setting to 0 in memory only and
 // gives the null gateway.

@@ -63,12 +63,29 @@ QString encodeUnlessPlain(const QString& text)
 
 } // namespace
 
-GatewayDriver::GatewayDriver(const QString& subkey, Profile profile) : mSubkey(subkey), mProfile(std::move(profile))
+namespace {
+
+// The values stored under a gateway's settings key. Its secret values are read all at once, from the settings store
+// or the keyring, by the driver that finds this lookup behind its own.
+struct StoredLookup
 {
-    ReadSettings();
+    QString key;
+    QString operator()(const QString& name) const { return varnok::reg_GetSettingString(key, name, QString()); }
+};
+
+} // namespace
+
+GatewayDriver::GatewayDriver(const SettingLookup& value, Profile profile) : mProfile(std::move(profile)), mLookup(value)
+{
+    ReadSettings(value);
 }
 
-void GatewayDriver::ReadSettings()
+SettingLookup GatewayDriver::StoredValues(const QString& subkey)
+{
+    return StoredLookup{clsSettings::MainKey() + QLatin1Char('\\') + subkey};
+}
+
+void GatewayDriver::ReadSettings(const SettingLookup& value)
 {
     QStringList names{QStringLiteral("URL"), QStringLiteral("Account")};
     if (mProfile.hasPort) {
@@ -80,7 +97,7 @@ void GatewayDriver::ReadSettings()
         }
     }
     for (const QString& name : std::as_const(names)) {
-        mValues.insert(name, varnok::reg_GetSettingString(Key(), name, QString()));
+        mValues.insert(name, value(name));
     }
     mServer = bsHelper::ParseServiceUrl(mValues.value(QStringLiteral("URL")));
     mStrPath = mServer.path;
@@ -98,7 +115,15 @@ void GatewayDriver::ReadSecrets() const
         return;
     }
     const QStringList names = SecretNames();
-    const bsHelper::SecretTexts secrets = bsHelper::ReadSecretTexts(Key(), names);
+    bsHelper::SecretTexts secrets;
+    if (const auto* stored = mLookup.target<StoredLookup>()) {
+        secrets = bsHelper::ReadSecretTexts(stored->key, names);
+    } else {
+        // Values handed over as they are, by a test or a fuzz target: no keyring is asked.
+        for (const QString& name : names) {
+            secrets.texts.insert(name, mLookup(name));
+        }
+    }
     // A value the keyring could not give counts as missing: nothing goes out with an empty password.
     for (const QString& name : names) {
         mValues.insert(name, secrets.texts.value(name));
@@ -107,11 +132,6 @@ void GatewayDriver::ReadSecrets() const
     mKeyring = secrets.keyring.value_or(Keyring::State::Open);
     mBolSecretsRead = mKeyring == Keyring::State::Open;
     mBolNeedSetup = !MissingSettings([this](const QString& name) { return mValues.value(name); }).isEmpty();
-}
-
-QString GatewayDriver::Key() const
-{
-    return clsSettings::MainKey() + QLatin1Char('\\') + mSubkey;
 }
 
 QStringList GatewayDriver::SecretNames() const

@@ -1,10 +1,9 @@
 #pragma once
-// What all HTTP gateway drivers share: the access data read from the gateway's settings subkey (which the catalogue
-// row hands over), the plain values at creation and the secret ones on their first need, the refusal when data is
-// missing, one request per recipient or one for
-// all, the request heads, and the exchange with its transport and status-line messages. A driver file holds only
-// its profile (names, path rule, head, end rule, extra settings), what it puts into the request and how it judges
-// a "200" answer.
+// What all HTTP gateway drivers share: the access data read from the values of the gateway's settings subkey (which
+// the catalogue reads from the settings store), the plain values at creation and the secret ones on their first need,
+// the refusal when data is missing, one request per recipient or one for all, the request heads, and the exchange
+// with its transport and status-line messages. A driver file holds only its profile (names, path rule, head, end
+// rule, extra settings), what it puts into the request and how it judges a "200" answer.
 
 #include "core/drivers/RequestText.h"
 #include "core/gateways/iSMSGateWay.h"
@@ -47,6 +46,9 @@ public:
     // The verdict on a complete answer: a status other than "200" is refused with message 35 and the status text,
     // a "200" answer is judged by the driver's rule. Secrets the gateway echoes are masked in the message.
     Verdict JudgeAnswer(const QString& answer) const;
+
+    // The values stored under the subkey of the program's key, each read when the driver asks for it.
+    static SettingLookup StoredValues(const QString& subkey);
 
 protected:
     // What happens to the trailing "/" of the URL's path.
@@ -98,7 +100,10 @@ protected:
         RequestText body{};
     };
 
-    GatewayDriver(const QString& subkey, Profile profile);
+    // Reads the values of the gateway's subkey through value, once: everything the driver does after depends on them
+    // alone (and on the language), so its requests and verdicts need no settings store when a test or fuzz target
+    // hands the values over as they are.
+    GatewayDriver(const SettingLookup& value, Profile profile);
 
     virtual Content Compose(const QStringList& numbers, const QString& text) const = 0;
     // Judges an answer whose status is "200".
@@ -139,20 +144,20 @@ protected:
 
 private:
     // Reads every plain value the profile names once, then takes the URL, account and port from them.
-    void ReadSettings();
+    void ReadSettings(const SettingLookup& value);
     // Reads the secret values (the password and the profile's secret settings) on their first need: the keyring
     // they are kept in may ask the user to unlock it, or take its time, and a driver created at start must not hold
     // up the window. Until the keyring has answered, each need asks it again.
     void ReadSecrets() const;
-    QString Key() const;
     QStringList SecretNames() const;
     bool SendOneRequest(const QStringList& recipients, const QString& text);
     bool SendRequest(const RequestText& request);
     // The secret values as stored (and the Basic authorisation value), whose echoes in answers are masked.
     QStringList SecretValues() const;
 
-    QString mSubkey;
     Profile mProfile;
+    // Where the values come from; the secret ones are read through it on their first need.
+    SettingLookup mLookup;
     // Where the requests go, as the URL setting names it; its path is mStrPath.
     bsHelper::ServiceUrl mServer;
     QString mStrPath;

@@ -6,8 +6,8 @@
 
 using RequestFraming::Line;
 
-clsGWAspSmsCom::clsGWAspSmsCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("aspsms.com"),
+clsGWAspSmsCom::clsGWAspSmsCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("aspsms.com"),
                              .homePage = QStringLiteral("www.aspsms.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::XmlPost,

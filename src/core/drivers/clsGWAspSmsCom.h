@@ -7,7 +7,7 @@
 class clsGWAspSmsCom : public GatewayDriver
 {
 public:
-    explicit clsGWAspSmsCom(const QString& subkey);
+    explicit clsGWAspSmsCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWClickatellCom::clsGWClickatellCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("clickatell.com"),
+clsGWClickatellCom::clsGWClickatellCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("clickatell.com"),
                              .homePage = QStringLiteral("www.clickatell.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -6,7 +6,7 @@
 class clsGWClickatellCom : public GatewayDriver
 {
 public:
-    explicit clsGWClickatellCom(const QString& subkey);
+    explicit clsGWClickatellCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -14,8 +14,8 @@ QString valueOf(const QString& field)
 
 } // namespace
 
-clsGWECallCH::clsGWECallCH(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("ecall.ch"),
+clsGWECallCH::clsGWECallCH(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("ecall.ch"),
                              .homePage = QStringLiteral("www.ecall.ch"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -7,7 +7,7 @@
 class clsGWECallCH : public GatewayDriver
 {
 public:
-    explicit clsGWECallCH(const QString& subkey);
+    explicit clsGWECallCH(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

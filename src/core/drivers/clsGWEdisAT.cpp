@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWEdisAT::clsGWEdisAT(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("edis.at"),
+clsGWEdisAT::clsGWEdisAT(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("edis.at"),
                              .homePage = QStringLiteral("www.edis.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::StandardGet,

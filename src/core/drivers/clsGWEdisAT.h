@@ -7,7 +7,7 @@
 class clsGWEdisAT : public GatewayDriver
 {
 public:
-    explicit clsGWEdisAT(const QString& subkey);
+    explicit clsGWEdisAT(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -29,8 +29,8 @@ QString errorText(const QString& body)
 
 } // namespace
 
-clsGWFITSMSDE::clsGWFITSMSDE(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("fitsms.de"),
+clsGWFITSMSDE::clsGWFITSMSDE(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("fitsms.de"),
                              .homePage = QStringLiteral("www.fitsms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -7,7 +7,7 @@
 class clsGWFITSMSDE : public GatewayDriver
 {
 public:
-    explicit clsGWFITSMSDE(const QString& subkey);
+    explicit clsGWFITSMSDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

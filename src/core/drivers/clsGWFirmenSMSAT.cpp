@@ -29,8 +29,8 @@ const QHash<qint32, QString>& resultTexts()
 
 } // namespace
 
-clsGWFirmenSMSAT::clsGWFirmenSMSAT(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("firmensms.at"),
+clsGWFirmenSMSAT::clsGWFirmenSMSAT(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("firmensms.at"),
                              .homePage = QStringLiteral("www.firmensms.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::StandardGet,

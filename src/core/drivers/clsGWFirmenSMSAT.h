@@ -7,7 +7,7 @@
 class clsGWFirmenSMSAT : public GatewayDriver
 {
 public:
-    explicit clsGWFirmenSMSAT(const QString& subkey);
+    explicit clsGWFirmenSMSAT(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWMassenversandDE::clsGWMassenversandDE(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("massenversand.de"),
+clsGWMassenversandDE::clsGWMassenversandDE(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("massenversand.de"),
                              .homePage = QStringLiteral("www.massenversand.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -6,7 +6,7 @@
 class clsGWMassenversandDE : public GatewayDriver
 {
 public:
-    explicit clsGWMassenversandDE(const QString& subkey);
+    explicit clsGWMassenversandDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

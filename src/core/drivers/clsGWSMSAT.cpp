@@ -44,8 +44,8 @@ const QHash<qint32, CodeText>& codeTable()
 
 } // namespace
 
-clsGWSMSAT::clsGWSMSAT(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("sms.at"),
+clsGWSMSAT::clsGWSMSAT(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("sms.at"),
                              .homePage = QStringLiteral("www.sms.at"),
                              .pathRule = PathRule::Keep,
                              .head = Head::XmlPost,

@@ -7,7 +7,7 @@
 class clsGWSMSAT : public GatewayDriver
 {
 public:
-    explicit clsGWSMSAT(const QString& subkey);
+    explicit clsGWSMSAT(const SettingLookup& values);
 
     // The text's code page bytes as two upper-case hexadecimal digits each: "Hi" gives "4869".
     static QString HexText(const QString& text);

@@ -19,8 +19,8 @@ QString errorText(const QString& body)
 
 } // namespace
 
-clsGWSMSCreatorDE::clsGWSMSCreatorDE(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("smscreator.de"),
+clsGWSMSCreatorDE::clsGWSMSCreatorDE(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("smscreator.de"),
                              .homePage = QStringLiteral("www.smscreator.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

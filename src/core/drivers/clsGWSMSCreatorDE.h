@@ -7,7 +7,7 @@
 class clsGWSMSCreatorDE : public GatewayDriver
 {
 public:
-    explicit clsGWSMSCreatorDE(const QString& subkey);
+    explicit clsGWSMSCreatorDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -28,8 +28,8 @@ const QHash<qint32, QString>& resultTexts()
 
 } // namespace
 
-clsGWSerienSMSDE::clsGWSerienSMSDE(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("seriensms.de"),
+clsGWSerienSMSDE::clsGWSerienSMSDE(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("seriensms.de"),
                              .homePage = QStringLiteral("www.seriensms.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

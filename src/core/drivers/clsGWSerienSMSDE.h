@@ -7,7 +7,7 @@
 class clsGWSerienSMSDE : public GatewayDriver
 {
 public:
-    explicit clsGWSerienSMSDE(const QString& subkey);
+    explicit clsGWSerienSMSDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

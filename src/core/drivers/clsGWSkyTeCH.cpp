@@ -1,15 +1,8 @@
 #include "core/drivers/clsGWSkyTeCH.h"
 
-#include "core/drivers/GatewayCatalogue.h"
+#include "core/drivers/clsGWAspSmsCom.h"
 
-namespace {
-
-// The catalogue row of the driver that carries every send.
-constexpr qint32 AspSmsRow = 11;
-
-} // namespace
-
-clsGWSkyTeCH::clsGWSkyTeCH() : mGateway(GatewayCatalogue::Create(AspSmsRow)) {}
+clsGWSkyTeCH::clsGWSkyTeCH(const SettingLookup& values) : mGateway(std::make_unique<clsGWAspSmsCom>(values)) {}
 
 bool clsGWSkyTeCH::SendManySms(const QStringList& pStrRecipientNo, const QString& pStrText, bool pBolConfirmationWanted)
 {

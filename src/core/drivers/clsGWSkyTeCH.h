@@ -1,7 +1,9 @@
 #pragma once
-// SKYTE has no protocol of its own: every send goes through an ASPSMS driver, which reads the ASPSMS access data.
-// Only the provider's own name and home page are its own.
+// SKYTE has no protocol of its own: every send goes through an ASPSMS driver made from its values, which are the
+// ASPSMS access data (the catalogue gives both rows one subkey). Only the provider's own name and home page are its
+// own.
 
+#include "core/drivers/GatewayDriver.h"
 #include "core/gateways/iSMSGateWay.h"
 
 #include <memory>
@@ -9,7 +11,7 @@
 class clsGWSkyTeCH : public iSMSGateWay
 {
 public:
-    clsGWSkyTeCH();
+    explicit clsGWSkyTeCH(const SettingLookup& values);
     clsGWSkyTeCH(const clsGWSkyTeCH&) = delete;
     clsGWSkyTeCH& operator=(const clsGWSkyTeCH&) = delete;
 

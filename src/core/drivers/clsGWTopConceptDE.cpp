@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWTopConceptDE::clsGWTopConceptDE(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("topconcepts.de"),
+clsGWTopConceptDE::clsGWTopConceptDE(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("topconcepts.de"),
                              .homePage = QStringLiteral("www.topconcepts.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::BasicAuthGet,

@@ -7,7 +7,7 @@
 class clsGWTopConceptDE : public GatewayDriver
 {
 public:
-    explicit clsGWTopConceptDE(const QString& subkey);
+    explicit clsGWTopConceptDE(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

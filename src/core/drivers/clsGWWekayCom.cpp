@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-clsGWWekayCom::clsGWWekayCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("wekay.com"),
+clsGWWekayCom::clsGWWekayCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("wekay.com"),
                              .homePage = QStringLiteral("www.wekay.com"),
                              .pathRule = PathRule::Force,
                              .head = Head::StandardGet,

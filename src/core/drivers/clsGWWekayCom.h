@@ -7,7 +7,7 @@
 class clsGWWekayCom : public GatewayDriver
 {
 public:
-    explicit clsGWWekayCom(const QString& subkey);
+    explicit clsGWWekayCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

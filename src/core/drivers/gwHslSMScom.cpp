@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwHslSMScom::gwHslSMScom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("hslsms.com"),
+gwHslSMScom::gwHslSMScom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("hslsms.com"),
                              .homePage = QStringLiteral("www.hslsms.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::XmlPost,

@@ -7,7 +7,7 @@
 class gwHslSMScom : public GatewayDriver
 {
 public:
-    explicit gwHslSMScom(const QString& subkey);
+    explicit gwHslSMScom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwHttpTextCom::gwHttpTextCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("httptext.com"),
+gwHttpTextCom::gwHttpTextCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("httptext.com"),
                              .homePage = QStringLiteral("www.httptext.com"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

@@ -6,7 +6,7 @@
 class gwHttpTextCom : public GatewayDriver
 {
 public:
-    explicit gwHttpTextCom(const QString& subkey);
+    explicit gwHttpTextCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -4,8 +4,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwSMSHostingIT::gwSMSHostingIT(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("smshosting.it"),
+gwSMSHostingIT::gwSMSHostingIT(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("smshosting.it"),
                              .homePage = QStringLiteral("www.smshosting.it"),
                              .pathRule = PathRule::Strip,
                              .head = Head::StandardGet,

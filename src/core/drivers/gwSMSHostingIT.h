@@ -7,7 +7,7 @@
 class gwSMSHostingIT : public GatewayDriver
 {
 public:
-    explicit gwSMSHostingIT(const QString& subkey);
+    explicit gwSMSHostingIT(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

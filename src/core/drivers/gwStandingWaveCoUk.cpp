@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwStandingWaveCoUk::gwStandingWaveCoUk(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("standingwave.co.uk"),
+gwStandingWaveCoUk::gwStandingWaveCoUk(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("standingwave.co.uk"),
                              .homePage = QStringLiteral("www.standingwave.co.uk"),
                              .pathRule = PathRule::Strip,
                              .head = Head::FormPost,

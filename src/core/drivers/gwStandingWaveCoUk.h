@@ -6,7 +6,7 @@
 class gwStandingWaveCoUk : public GatewayDriver
 {
 public:
-    explicit gwStandingWaveCoUk(const QString& subkey);
+    explicit gwStandingWaveCoUk(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

@@ -3,8 +3,8 @@
 #include "core/transport/Encoders.h"
 #include "core/transport/HttpHelpers.h"
 
-gwTeamMessageDe::gwTeamMessageDe(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("teammessage.de"),
+gwTeamMessageDe::gwTeamMessageDe(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("teammessage.de"),
                              .homePage = QStringLiteral("www.teammessage.de"),
                              .pathRule = PathRule::Strip,
                              .head = Head::HostFirstGet,

@@ -7,7 +7,7 @@
 class gwTeamMessageDe : public GatewayDriver
 {
 public:
-    explicit gwTeamMessageDe(const QString& subkey);
+    explicit gwTeamMessageDe(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;

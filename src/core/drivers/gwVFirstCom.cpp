@@ -16,8 +16,8 @@ RequestText attribute(const char* name, const RequestText& value)
 
 } // namespace
 
-gwVFirstCom::gwVFirstCom(const QString& subkey)
-    : GatewayDriver(subkey, {.name = QStringLiteral("vfirst.com"),
+gwVFirstCom::gwVFirstCom(const SettingLookup& values)
+    : GatewayDriver(values, {.name = QStringLiteral("vfirst.com"),
                              .homePage = QStringLiteral("www.vfirst.com"),
                              .pathRule = PathRule::Keep,
                              .head = Head::FormPost,

@@ -7,7 +7,7 @@
 class gwVFirstCom : public GatewayDriver
 {
 public:
-    explicit gwVFirstCom(const QString& subkey);
+    explicit gwVFirstCom(const SettingLookup& values);
 
 protected:
     Content Compose(const QStringList& numbers, const QString& text) const override;
