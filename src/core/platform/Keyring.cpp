@@ -19,9 +19,10 @@ public:
 Keyring& load()
 {
     try {
-        // Kept until the process ends, with D-Bus and its threads.
-        const auto& loaded = *new KeptExport<KeyringEntry>(QStringLiteral("libpelmora-keyring.so"),
-                                                           QStringLiteral("Keyring"), "pelmora_keyring");
+        // Kept until the process ends, with D-Bus and its threads: held by a static, as the other kept libraries are,
+        // so the sanitizer build's leak check sees it kept.
+        static const auto& loaded = *new KeptExport<KeyringEntry>(QStringLiteral("libpelmora-keyring.so"),
+                                                                  QStringLiteral("Keyring"), "pelmora_keyring");
         return *loaded.function();
     } catch (const ProgramError&) {
         static NoKeyring none;
