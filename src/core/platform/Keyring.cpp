@@ -19,11 +19,11 @@ public:
 Keyring& load()
 {
     try {
-        // Kept until the process ends, with D-Bus and its threads: held by a static, as the other kept libraries are,
-        // so the sanitizer build's leak check sees it kept.
-        static const auto& loaded = *new KeptExport<KeyringEntry>(QStringLiteral("libpelmora-keyring.so"),
-                                                                  QStringLiteral("Keyring"), "pelmora_keyring");
-        return *loaded.function();
+        // Kept until the process ends, with D-Bus and its threads: never destroyed, but held where a leak check
+        // finds it.
+        static const auto* loaded = new KeptExport<KeyringEntry>(QStringLiteral("libpelmora-keyring.so"),
+                                                                 QStringLiteral("Keyring"), "pelmora_keyring");
+        return *loaded->function();
     } catch (const ProgramError&) {
         static NoKeyring none;
         return none;
