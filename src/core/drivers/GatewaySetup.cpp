@@ -30,8 +30,8 @@ QStringList SecretNames(const QList<PanelRow>& rows)
 
 QStringList MissingValues(const GatewayEntry& entry, const SettingLookup& value)
 {
-    // The driver holds the rule; the one created here only answers, it never sends.
-    return GatewayCatalogue::Create(entry.number)->MissingSettings(value);
+    // The driver holds the rule; the one made here from the same values only answers, it never sends.
+    return entry.create(value)->MissingSettings(value);
 }
 
 bool IsValidPort(const QString& text)
