@@ -244,9 +244,7 @@ void frmSMSSender::ShowLink(const bsHelper::PhoneLink& link)
     // The link was clicked in another application: the dialog takes the focus.
     ui::SetForegroundWindow(this);
     bool sendable = false;
-    bsHelper::IgnoreErrors([this, &sendable] {
-        sendable = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).sendable;
-    });
+    bsHelper::IgnoreErrors([this, &sendable] { sendable = CheckedRecipient().sendable; });
     if (!sendable) {
         // After the request that brought the link has been answered, and once the dialog is up.
         QTimer::singleShot(0, this, [this] { RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient); });
@@ -304,14 +302,17 @@ void frmSMSSender::FocusInput()
     (mTxRecipient->text().isEmpty() ? mTxRecipient : mTxMessage)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+bsHelper::RecipientCheck frmSMSSender::CheckedRecipient() const
+{
+    return bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode());
+}
+
 void frmSMSSender::txRecipient_Change()
 {
     QString preview;
     // An empty field is not refused before anything is typed; a failed check shows nothing and is left to OK.
     if (!mTxRecipient->text().isEmpty()) {
-        bsHelper::IgnoreErrors([this, &preview] {
-            preview = bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode()).preview;
-        });
+        bsHelper::IgnoreErrors([this, &preview] { preview = CheckedRecipient().preview; });
     }
     if (mLinkRecipients > 1) {
         preview += QStringLiteral("  \u00b7  ") + bsLanguage::GetText(FirstOfLinkRecipients).arg(mLinkRecipients);
@@ -362,8 +363,7 @@ void frmSMSSender::cmdOK_Click()
             RefuseInput(unsendable, mTxMessage);
             return;
         }
-        const bsHelper::RecipientCheck recipient =
-            bsHelper::CheckRecipient(mTxRecipient->text(), Settings->CountryCode());
+        const bsHelper::RecipientCheck recipient = CheckedRecipient();
         if (!recipient.sendable) {
             RefuseInput(bsLanguage::GetText(NotAValidNumber), mTxRecipient);
             return;

@@ -9,7 +9,8 @@
 
 namespace bsHelper {
 struct PhoneLink;
-}
+struct RecipientCheck;
+} // namespace bsHelper
 
 class QFrame;
 class QLabel;
@@ -55,6 +56,8 @@ private:
     void FocusInput();
     // Reads the selected text into the recipient.
     void TakeSelection();
+    // The recipient as typed, checked with the country code setting.
+    bsHelper::RecipientCheck CheckedRecipient() const;
     // Shows under the recipient the number as it will be sent, or why it cannot be.
     void txRecipient_Change();
     void cmdTemplate_Click(qint32 index);
